@@ -1,0 +1,41 @@
+# Front door: each target installs what is missing, configures, builds in
+# parallel and runs.
+JOBS  ?= $(shell nproc)
+BUILD ?= build
+SAN   ?= build-sanitize
+GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: deps configure build test test-sanitize bench demo clean
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: deps $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) --parallel $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure --parallel $(JOBS) --timeout 300
+
+$(SAN)/CMakeCache.txt: | deps
+	cmake -S . -B $(SAN) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DZYR_SANITIZE=ON -DZYR_BUILD_BENCH=OFF
+
+test-sanitize: deps $(SAN)/CMakeCache.txt
+	cmake --build $(SAN) --parallel $(JOBS)
+	cd $(SAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure --parallel $(JOBS) --timeout 600
+
+bench: build
+	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+demo: build
+	$(BUILD)/bin/zyr_demo
+
+clean:
+	rm -rf $(BUILD) $(SAN)
