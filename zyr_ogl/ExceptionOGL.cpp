@@ -34,7 +34,7 @@ ExceptionBase* ExceptionOGL::clone() const
     if (block == nullptr)
         return nullptr;
     try {
-        return new (block) ExceptionOGL(*this);
+        return ::new (block) ExceptionOGL(*this);
     } catch (...) {
         ::operator delete(block, MEMORY_TYPE_DEFAULT, kUnit, __LINE__);
         throw;

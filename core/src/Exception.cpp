@@ -15,7 +15,7 @@ ExceptionBase* cloneOf(E const& e, char const* unit)
     if (block == nullptr)
         return nullptr;
     try {
-        return new (block) E(e);
+        return ::new (block) E(e);
     } catch (...) {
         ::operator delete(block, MEMORY_TYPE_DEFAULT, unit, __LINE__);
         throw;
@@ -25,6 +25,16 @@ ExceptionBase* cloneOf(E const& e, char const* unit)
 } // namespace
 
 ExceptionBase::~ExceptionBase() noexcept = default;
+
+void* ExceptionBase::operator new(std::size_t size)
+{
+    return allocRaw(size, "zyr/core/Exception", __LINE__);
+}
+
+void ExceptionBase::operator delete(void* p) noexcept
+{
+    deallocate(p, MEMORY_TYPE_DEFAULT, "zyr/core/Exception", __LINE__);
+}
 
 char const* ExceptionBase::what() const noexcept
 {

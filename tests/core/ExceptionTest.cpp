@@ -36,13 +36,18 @@ TEST(CoreException, InternalExceptionIsCaughtByEveryBase)
 TEST(CoreException, CloneKeepsDynamicTypeAndFields)
 {
     InternalException const original("a.cpp", 3, "Enforce tex != NULL");
+    long const before = ZYR::testing::liveAllocations();
     std::unique_ptr<ExceptionBase> copy(static_cast<ExceptionBase const&>(original).clone());
+    EXPECT_EQ(before + 1, ZYR::testing::liveAllocations());
     ASSERT_NE(nullptr, copy);
     auto* typed = dynamic_cast<InternalException*>(copy.get());
     ASSERT_NE(nullptr, typed);
     EXPECT_STREQ("a.cpp", typed->file());
     EXPECT_EQ(3, typed->line());
     EXPECT_STREQ("Enforce tex != NULL", typed->text());
+    // The owner's plain delete returns the block to the tagged allocator.
+    copy.reset();
+    EXPECT_EQ(before, ZYR::testing::liveAllocations());
 }
 
 TEST(CoreException, CloneReturnsNullWhenAllocationFails)

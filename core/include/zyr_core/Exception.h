@@ -2,6 +2,7 @@
 
 #include "zyr_core/Export.h"
 
+#include <cstddef>
 #include <exception>
 #include <iosfwd>
 #include <string>
@@ -20,6 +21,14 @@ public:
     virtual char const* what() const noexcept override;
     virtual ExceptionBase* clone() const;
     virtual void write(std::ostream& os) const;
+
+    // Clones come from the tagged allocator and their owners delete them
+    // through the virtual destructor, so a plain delete must return the block
+    // to that allocator too.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
 protected:
     std::string message_;
