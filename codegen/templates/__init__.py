@@ -15,4 +15,6 @@ explains the function database API the templates use.
 """
 
 TEMPLATES = [
+    "extensions",
+    "token_names",
 ]
