@@ -17,4 +17,7 @@ explains the function database API the templates use.
 TEMPLATES = [
     "extensions",
     "token_names",
+    "interceptor",
+    "function_table",
+    "function_table_check",
 ]

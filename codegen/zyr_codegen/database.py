@@ -261,6 +261,17 @@ class Database:
     def function(self, name):
         return self.by_name[name]
 
+    def groups(self):
+        """[(label, [Function, ...])]: OpenGL 1.1, then each token with entry points.
+
+        The label names the group and its slots, for a comment above it.
+        """
+        out = [("OpenGL 1.1 (slots 0-335, in ASCII order)", self.opengl_1_1())]
+        for t in self.tokens:
+            out.append(("%s (slots %d-%d, table entries %d-%d)"
+                        % (t.name, t.first + 336, t.last + 336, t.first, t.last), t.functions))
+        return out
+
     def opengl_1_1(self):
         return [f for f in self.functions if not f.in_table]
 

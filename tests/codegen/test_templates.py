@@ -1,0 +1,103 @@
+"""What the templates write: counts and order over the whole database, and a
+few exact lines."""
+
+import importlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CODEGEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "codegen")
+sys.path.insert(0, CODEGEN)
+
+import templates  # noqa: E402
+from zyr_codegen import database  # noqa: E402
+
+GENERATE = os.path.join(CODEGEN, "generate.py")
+
+
+def generate(out, *names):
+    run = subprocess.run([sys.executable, GENERATE, "--out", out] + list(names),
+                         capture_output=True, text=True)
+    if run.returncode:
+        raise AssertionError(run.stderr)
+
+
+class Generated(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.db = database.load()
+        cls.out = tempfile.mkdtemp()
+        generate(cls.out, *templates.TEMPLATES)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.out)
+
+    def read(self, relative):
+        with open(os.path.join(self.out, relative), encoding="ascii") as f:
+            return f.read()
+
+    def test_every_template_writes_exactly_its_outputs(self):
+        written = set()
+        for root, _, files in os.walk(self.out):
+            written |= {os.path.relpath(os.path.join(root, f), self.out) for f in files}
+        listed = set()
+        for name in templates.TEMPLATES:
+            listed |= set(importlib.import_module("templates." + name).OUTPUTS)
+        self.assertEqual(written, listed)
+
+    def test_unchanged_output_is_not_rewritten(self):
+        path = os.path.join(self.out, "zyr_ogl/extensionator/FunctionTable.h")
+        os.utime(path, (1, 1))
+        generate(self.out, "function_table")
+        self.assertEqual(os.stat(path).st_mtime, 1)
+
+    def test_interceptor_entries(self):
+        text = self.read("zyr_ogl/extensionator/OpenGLInterceptorEntries.inc")
+        names = re.findall(r"^    virtual .*? (cgm\w+)\(.*\) = 0;$", text, re.M)
+        self.assertEqual(names, [f.entry for f in self.db.functions])
+        for line in [
+            "    virtual void cgmAccum(char const* file, unsigned int line, unsigned int op, float value) = 0;",
+            "    virtual unsigned char const* cgmGetString(char const* file, unsigned int line, unsigned int name) = 0;",
+            "    virtual void cgmGetTransformFeedbackVarying(char const* file, unsigned int line,"
+            " unsigned int program, unsigned int index, int* location) = 0;",
+            "    virtual void cgmClearDepthfOES(char const* file, unsigned int line, double depth) = 0;",
+            "    virtual void cgmMultiModeDrawElementsIBM(char const* file, unsigned int line, unsigned int const* mode,"
+            " int const* count, unsigned int type, void const* const* indices, int primcount, int modestride) = 0;",
+            "    virtual std::int64_t cgmGetUniformOffsetEXT(char const* file, unsigned int line,"
+            " unsigned int program, int location) = 0;",
+            "    virtual void cgmAddSwapHintRectWIN(char const* file, unsigned int line,"
+            " int x, int y, int width, int height) = 0;",
+            "    // GL_EXT_direct_state_access (slots 1015-1200, table entries 679-864)",
+        ]:
+            self.assertIn(line + "\n", text)
+
+    def test_function_table(self):
+        text = self.read("zyr_ogl/extensionator/FunctionTable.h")
+        names = re.findall(r"^    \S.* \(APIENTRYP (gl\w+)\)\(.*\);$", text, re.M)
+        self.assertEqual(names, [f.name for f in self.db.table])
+        for line in [
+            "    void (APIENTRYP glDrawRangeElements)(GLenum mode, GLuint start, GLuint end, GLsizei count,"
+            " GLenum type, const void *indices);",
+            "    void (APIENTRYP glClearDepthfOES)(GLclampf depth);",
+            "    void (APIENTRYP glColor3hvNV)(const GLhalfNV *v);",
+            "    void (APIENTRYP glGetTransformFeedbackVarying)(GLuint program, GLuint index, GLsizei bufSize,"
+            " GLsizei *length, GLsizei *size, GLenum *type, GLchar *name);",
+            "    GLuint (APIENTRYP glNewBufferRegionEXT)(GLenum type);",
+            "    void (APIENTRYP glFlushRenderAPPLE)(void);",
+        ]:
+            self.assertIn(line + "\n", text)
+
+    def test_function_table_check_covers_every_function_of_the_system_headers(self):
+        text = self.read("zyr_ogl/extensionator/FunctionTableCheck.cpp")
+        checked = re.findall(r"decltype\(FunctionTable::(gl\w+)\), decltype\(&::\1\)", text)
+        self.assertEqual(checked, [f.name for f in self.db.table if f.in_registry])
+        self.assertEqual(len(checked), 1490 - 36)
+
+
+if __name__ == "__main__":
+    unittest.main()

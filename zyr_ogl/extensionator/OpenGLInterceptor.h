@@ -1,0 +1,62 @@
+#pragma once
+
+#include "zyr_ogl/Export.h"
+
+#include <cstdint>
+
+namespace ZYR::OGL {
+
+class OpenGLInterceptorDecorator;
+
+// The GL interceptor chain: client code makes its GL calls as
+// OpenGLInterceptor::Instance()->cgm<Name>(__FILE__, __LINE__, ...). Decorators
+// pushed by the host lie on top; the error checker, which calls the driver,
+// is always the bottom.
+//
+// One entry per GL function, generated from the function database: the 336
+// OpenGL 1.1 functions in ASCII order of their names, then the function
+// table's functions in its order (slot 336 + k calls table entry k). Every
+// entry takes the caller's source file and line first, then the GL
+// function's parameters with the types this interface declares for them.
+class ZYR_OGL_API OpenGLInterceptor {
+public:
+#include "zyr_ogl/extensionator/OpenGLInterceptorEntries.inc"
+
+    virtual ~OpenGLInterceptor();
+
+    // The top of the chain; creates the error checker on first use.
+    static OpenGLInterceptor* Instance();
+    // Pushes a decorator: its next interceptor becomes the current top.
+    void addInterceptor(OpenGLInterceptorDecorator* decorator);
+    // Pops the top decorator and hands it back; null when none is pushed.
+    OpenGLInterceptorDecorator* popInterceptor();
+    // Deletes the error checker; throws while a decorator is still pushed.
+    static void destroy();
+
+    OpenGLInterceptor& operator=(OpenGLInterceptor const&) = delete;
+
+protected:
+    OpenGLInterceptor() = default;
+    OpenGLInterceptor(OpenGLInterceptor const&) = default;
+
+private:
+    static OpenGLInterceptor* gInterceptor;
+};
+
+// Base of the decorators (tracer, recorder, the host's own): holds the next
+// interceptor, which it does not own. It implements no entry, so every
+// concrete decorator implements all of them.
+class ZYR_OGL_API OpenGLInterceptorDecorator : public OpenGLInterceptor {
+public:
+    explicit OpenGLInterceptorDecorator(OpenGLInterceptor* next = 0);
+    ~OpenGLInterceptorDecorator() override;
+
+    OpenGLInterceptor* interceptor();
+    OpenGLInterceptor const* interceptor() const;
+    void setInterceptor(OpenGLInterceptor* next);
+
+private:
+    OpenGLInterceptor* pInterceptor_;
+};
+
+} // namespace ZYR::OGL
