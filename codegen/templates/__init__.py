@@ -20,4 +20,5 @@ TEMPLATES = [
     "interceptor",
     "function_table",
     "function_table_check",
+    "opengl32",
 ]

@@ -1,0 +1,287 @@
+// opengl32: WGL rendering contexts over EGL contexts, with the WGL rules where
+// EGL differs (a failed make-current releases the thread's context, a context
+// current elsewhere is busy, sharing is set up after creation), and the WGL
+// font and layer-plane functions, which this layer does not offer.
+
+#include "Internal.h"
+
+namespace ZYR {
+namespace platform {
+namespace detail {
+
+namespace {
+
+struct ThreadState {
+  Current pair;
+  Device* device = nullptr;
+  ~ThreadState() {
+    // A thread that ends with a current context leaves it free for others, as on Windows.
+    if (pair.context) releaseCurrent();
+    eglReleaseThread();
+  }
+};
+
+thread_local ThreadState tState;
+
+BOOL failMakeCurrent(DWORD code) {
+  releaseCurrent();
+  setError(code);
+  return FALSE;
+}
+
+EGLContext createEgl(RenderingContext const& rc, EGLContext share) {
+  bindEglApi();
+  PixelFormat const* f = pixelFormat(rc.format);
+  std::vector<EGLint> attributes = rc.attributes;
+  attributes.push_back(EGL_NONE);
+  return eglCreateContext(eglDisplay(), f->config, share, attributes.data());
+}
+
+}  // namespace
+
+Current& current() { return tState.pair; }
+Device* currentDevice() { return tState.device; }
+RenderingContext* currentContext() { return tState.pair.context ? findContext(tState.pair.context) : nullptr; }
+
+void releaseCurrent() {
+  Lock lock(tables().mutex);
+  if (RenderingContext* rc = currentContext()) {
+    rc->current = false;
+    rc->dc = nullptr;
+  }
+  if (tState.pair.context) {
+    bindEglApi();
+    eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
+  tState.pair = Current{};
+  tState.device = nullptr;
+}
+
+HGLRC createContext(DeviceContext& dc, RenderingContext* share, std::vector<EGLint> attributes, DWORD eglFailure) {
+  auto rc = std::make_unique<RenderingContext>();
+  rc->device = dc.device;
+  rc->format = dc.format;
+  rc->attributes = std::move(attributes);
+  rc->egl = createEgl(*rc, share ? share->egl : EGL_NO_CONTEXT);
+  if (rc->egl == EGL_NO_CONTEXT) {
+    setError(eglFailure);
+    return nullptr;
+  }
+  Tables& t = tables();
+  rc->shareGroup = share ? share->shareGroup : t.nextShareGroup++;
+  rc->handle = toHandle<HGLRC>(newHandle());
+  HGLRC h = rc->handle;
+  t.contexts[fromHandle(h)] = std::move(rc);
+  return h;
+}
+
+}  // namespace detail
+}  // namespace platform
+}  // namespace ZYR
+
+using namespace ZYR::platform::detail;
+
+extern "C" {
+
+HGLRC WINAPI wglCreateContext(HDC hdc) {
+  Call call("wglCreateContext");
+  if (auto f = call.replacement(&wglCreateContext)) return f(hdc);
+  if (call.failed()) return nullptr;
+  Lock lock(tables().mutex);
+  DeviceContext* dc = dcWithFormat(hdc);
+  if (!dc) return nullptr;
+  return createContext(*dc, nullptr, {}, ERROR_NO_SYSTEM_RESOURCES);
+}
+
+BOOL WINAPI wglDeleteContext(HGLRC hglrc) {
+  Call call("wglDeleteContext");
+  if (auto f = call.replacement(&wglDeleteContext)) return f(hglrc);
+  if (call.failed()) return FALSE;
+  Tables& t = tables();
+  Lock lock(t.mutex);
+  RenderingContext* rc = findContext(hglrc);
+  if (!rc) {
+    setError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (rc->current) {
+    if (rc->thread != std::this_thread::get_id()) {
+      setError(ERROR_BUSY);
+      return FALSE;
+    }
+    releaseCurrent();
+  }
+  eglDestroyContext(eglDisplay(), rc->egl);
+  unsigned const group = rc->shareGroup;
+  t.contexts.erase(fromHandle(hglrc));
+  freeHandle(fromHandle(hglrc));
+  bool groupLeft = false;
+  for (auto const& c : t.contexts) groupLeft = groupLeft || c.second->shareGroup == group;
+  if (!groupLeft) forgetHelper(group);
+  return TRUE;
+}
+
+HGLRC WINAPI wglGetCurrentContext(void) {
+  Call call("wglGetCurrentContext");
+  if (auto f = call.replacement(&wglGetCurrentContext)) return f();
+  return current().context;
+}
+
+HDC WINAPI wglGetCurrentDC(void) {
+  Call call("wglGetCurrentDC");
+  if (auto f = call.replacement(&wglGetCurrentDC)) return f();
+  return current().dc;
+}
+
+BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc) {
+  Call call("wglMakeCurrent");
+  if (auto f = call.replacement(&wglMakeCurrent)) return f(hdc, hglrc);
+  if (call.failed()) return failMakeCurrent(GetLastError());
+  Lock lock(tables().mutex);
+  if (hglrc == nullptr) {
+    releaseCurrent();  // the device context is ignored, as on Windows
+    return TRUE;
+  }
+  RenderingContext* rc = findContext(hglrc);
+  DeviceContext* dc = findDC(hdc);
+  if (!rc || !dc) return failMakeCurrent(ERROR_INVALID_HANDLE);
+  if (rc->current && rc->thread != std::this_thread::get_id()) return failMakeCurrent(ERROR_BUSY);
+  if (dc->format != rc->format || !sameAdapter(*dc->device, *rc->device))
+    return failMakeCurrent(ERROR_INVALID_PIXEL_FORMAT);
+  if (current().context == hglrc && current().dc == hdc) return TRUE;
+  bindEglApi();
+  if (!eglMakeCurrent(eglDisplay(), dc->surface, dc->surface, rc->egl)) {
+    EGLint e = eglGetError();
+    return failMakeCurrent(e == EGL_BAD_MATCH ? ERROR_INVALID_PIXEL_FORMAT
+                                              : (e == EGL_BAD_ACCESS ? ERROR_BUSY : ERROR_INVALID_HANDLE));
+  }
+  if (RenderingContext* previous = currentContext()) {
+    previous->current = false;
+    previous->dc = nullptr;
+  }
+  rc->current = true;
+  rc->everCurrent = true;
+  rc->thread = std::this_thread::get_id();
+  rc->dc = hdc;
+  current() = Current{hglrc, hdc};
+  tState.device = rc->device.get();
+  return TRUE;
+}
+
+BOOL WINAPI wglShareLists(HGLRC hglrc1, HGLRC hglrc2) {
+  Call call("wglShareLists");
+  if (auto f = call.replacement(&wglShareLists)) return f(hglrc1, hglrc2);
+  if (call.failed()) return FALSE;
+  Tables& t = tables();
+  Lock lock(t.mutex);
+  RenderingContext* source = findContext(hglrc1);
+  RenderingContext* target = findContext(hglrc2);
+  if (!source || !target) {
+    setError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (source->shareGroup == target->shareGroup) return TRUE;
+  if (!sameAdapter(*source->device, *target->device)) {
+    setError(ERROR_INVALID_OPERATION);
+    return FALSE;
+  }
+  // EGL fixes sharing when a context is made, so the target's group is made
+  // again inside the source's name space. That is sound only while none of its
+  // contexts can own objects yet, which WGL demands too: one that has ever been
+  // current may have some.
+  std::vector<RenderingContext*> members;
+  for (auto& c : t.contexts)
+    if (c.second->shareGroup == target->shareGroup) members.push_back(c.second.get());
+  for (RenderingContext* m : members)
+    if (m->everCurrent) {
+      setError(ERROR_BUSY);
+      return FALSE;
+    }
+  std::vector<EGLContext> made;
+  for (RenderingContext* m : members) {
+    EGLContext e = createEgl(*m, source->egl);
+    if (e == EGL_NO_CONTEXT) {
+      for (EGLContext c : made) eglDestroyContext(eglDisplay(), c);
+      setError(ERROR_NO_SYSTEM_RESOURCES);
+      return FALSE;
+    }
+    made.push_back(e);
+  }
+  for (size_t i = 0; i < members.size(); ++i) {
+    eglDestroyContext(eglDisplay(), members[i]->egl);
+    members[i]->egl = made[i];
+    members[i]->shareGroup = source->shareGroup;
+  }
+  return TRUE;
+}
+
+HGLRC WINAPI wglCreateLayerContext(HDC hdc, int iLayerPlane) {
+  Call call("wglCreateLayerContext");
+  if (auto f = call.replacement(&wglCreateLayerContext)) return f(hdc, iLayerPlane);
+  if (call.failed()) return nullptr;
+  if (iLayerPlane == 0) return wglCreateContext(hdc);  // the main plane
+  setError(ERROR_CALL_NOT_IMPLEMENTED);
+  return nullptr;
+}
+
+// No pixel format has overlay or underlay planes, and there are no fonts: these
+// functions fail with ERROR_CALL_NOT_IMPLEMENTED.
+#define ZYR_NOT_IMPLEMENTED(Name, failValue, ...)                   \
+  Call call(#Name);                                                 \
+  if (auto f = call.replacement(&Name)) return f(__VA_ARGS__);      \
+  if (!call.failed()) setError(ERROR_CALL_NOT_IMPLEMENTED);         \
+  return failValue
+
+BOOL WINAPI wglCopyContext(HGLRC hglrcSrc, HGLRC hglrcDst, UINT mask) {
+  ZYR_NOT_IMPLEMENTED(wglCopyContext, FALSE, hglrcSrc, hglrcDst, mask);
+}
+
+BOOL WINAPI wglUseFontBitmapsA(HDC hdc, DWORD first, DWORD count, DWORD listBase) {
+  ZYR_NOT_IMPLEMENTED(wglUseFontBitmapsA, FALSE, hdc, first, count, listBase);
+}
+
+BOOL WINAPI wglUseFontBitmapsW(HDC hdc, DWORD first, DWORD count, DWORD listBase) {
+  ZYR_NOT_IMPLEMENTED(wglUseFontBitmapsW, FALSE, hdc, first, count, listBase);
+}
+
+BOOL WINAPI wglUseFontOutlinesA(HDC hdc, DWORD first, DWORD count, DWORD listBase, FLOAT deviation, FLOAT extrusion,
+                                int format, LPGLYPHMETRICSFLOAT lpgmf) {
+  ZYR_NOT_IMPLEMENTED(wglUseFontOutlinesA, FALSE, hdc, first, count, listBase, deviation, extrusion, format, lpgmf);
+}
+
+BOOL WINAPI wglUseFontOutlinesW(HDC hdc, DWORD first, DWORD count, DWORD listBase, FLOAT deviation, FLOAT extrusion,
+                                int format, LPGLYPHMETRICSFLOAT lpgmf) {
+  ZYR_NOT_IMPLEMENTED(wglUseFontOutlinesW, FALSE, hdc, first, count, listBase, deviation, extrusion, format, lpgmf);
+}
+
+BOOL WINAPI wglDescribeLayerPlane(HDC hdc, int iPixelFormat, int iLayerPlane, UINT nBytes,
+                                  LPLAYERPLANEDESCRIPTOR plpd) {
+  ZYR_NOT_IMPLEMENTED(wglDescribeLayerPlane, FALSE, hdc, iPixelFormat, iLayerPlane, nBytes, plpd);
+}
+
+int WINAPI wglSetLayerPaletteEntries(HDC hdc, int iLayerPlane, int iStart, int cEntries, COLORREF const* pcr) {
+  ZYR_NOT_IMPLEMENTED(wglSetLayerPaletteEntries, 0, hdc, iLayerPlane, iStart, cEntries, pcr);
+}
+
+int WINAPI wglGetLayerPaletteEntries(HDC hdc, int iLayerPlane, int iStart, int cEntries, COLORREF* pcr) {
+  ZYR_NOT_IMPLEMENTED(wglGetLayerPaletteEntries, 0, hdc, iLayerPlane, iStart, cEntries, pcr);
+}
+
+BOOL WINAPI wglRealizeLayerPalette(HDC hdc, int iLayerPlane, BOOL bRealize) {
+  ZYR_NOT_IMPLEMENTED(wglRealizeLayerPalette, FALSE, hdc, iLayerPlane, bRealize);
+}
+
+DWORD WINAPI wglSwapMultipleBuffers(UINT n, WGLSWAP const* ps) {
+  ZYR_NOT_IMPLEMENTED(wglSwapMultipleBuffers, 0, n, ps);
+}
+
+BOOL WINAPI wglSwapLayerBuffers(HDC hdc, UINT fuPlanes) {
+  Call call("wglSwapLayerBuffers");
+  if (auto f = call.replacement(&wglSwapLayerBuffers)) return f(hdc, fuPlanes);
+  if (call.failed()) return FALSE;
+  if (fuPlanes == WGL_SWAP_MAIN_PLANE) return SwapBuffers(hdc);
+  setError(ERROR_CALL_NOT_IMPLEMENTED);
+  return FALSE;
+}
+
+}  // extern "C"

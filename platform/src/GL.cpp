@@ -1,0 +1,159 @@
+// opengl32 and glu32: where the exported OpenGL 1.1 functions go. Each export
+// (generated) asks gl11Entry for its target: a test's replacement for the
+// current device or for every device, else the layer's device simulation for
+// the few functions a device answers in its own way, else the driver's function.
+
+#include "Internal.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+namespace ZYR {
+namespace platform {
+namespace detail {
+
+std::array<std::atomic<void*>, kGL11Count> gGL11Replacements{};
+std::array<std::atomic<unsigned>, kGL11Count> gGL11Counts{};
+
+namespace {
+
+struct ErrorQueue {
+  std::mutex mutex;
+  std::deque<GLenum> codes;
+};
+
+ErrorQueue& errorQueue() {
+  static auto* q = new ErrorQueue;
+  return *q;
+}
+
+// --- The device simulation.
+
+GLubyte const* APIENTRY deviceGetString(GLenum name) {
+  if (Device* d = currentDevice()) {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    auto s = d->glStrings.find(name);
+    if (s != d->glStrings.end())
+      return s->second ? reinterpret_cast<GLubyte const*>(s->second->c_str()) : nullptr;
+  }
+  static auto const real = driverFunction<GLubyte const*(APIENTRY*)(GLenum)>("glGetString");
+  return real(name);
+}
+
+void APIENTRY deviceGetIntegerv(GLenum pname, GLint* data) {
+  static auto const real = driverFunction<void(APIENTRY*)(GLenum, GLint*)>("glGetIntegerv");
+  real(pname, data);
+  if (Device* d = currentDevice()) {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    auto v = d->glIntegers.find(pname);
+    if (v != d->glIntegers.end() && data) *data = v->second;
+  }
+}
+
+GLenum APIENTRY deviceGetError() {
+  {
+    ErrorQueue& q = errorQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    if (!q.codes.empty()) {
+      GLenum code = q.codes.front();
+      q.codes.pop_front();
+      return code;
+    }
+  }
+  static auto const real = driverFunction<GLenum(APIENTRY*)()>("glGetError");
+  return real();
+}
+
+void APIENTRY deviceGenTextures(GLsizei n, GLuint* textures) {
+  if (takeInjection("glGenTextures")) {
+    if (textures && n > 0) std::fill(textures, textures + n, 0u);
+    return;
+  }
+  static auto const real = driverFunction<void(APIENTRY*)(GLsizei, GLuint*)>("glGenTextures");
+  real(n, textures);
+}
+
+struct Simulated {
+  char const* name;
+  void* function;
+};
+
+Simulated const kSimulated[] = {
+    {"glGetString", reinterpret_cast<void*>(&deviceGetString)},
+    {"glGetIntegerv", reinterpret_cast<void*>(&deviceGetIntegerv)},
+    {"glGetError", reinterpret_cast<void*>(&deviceGetError)},
+    {"glGenTextures", reinterpret_cast<void*>(&deviceGenTextures)},
+};
+
+void APIENTRY missingFunction() {
+  std::fprintf(stderr, "zyr_platform: an OpenGL 1.1 function is missing from the driver\n");
+  std::abort();
+}
+
+std::array<void*, kGL11Count> loadTargets() {
+  std::array<void*, kGL11Count> targets{};
+  for (unsigned i = 0; i < kGL11Count; ++i) {
+    for (Simulated const& s : kSimulated)
+      if (std::strcmp(s.name, kGL11Names[i]) == 0) targets[i] = s.function;
+    if (!targets[i]) targets[i] = driverGL(kGL11Names[i]);
+    if (!targets[i]) targets[i] = reinterpret_cast<void*>(&missingFunction);
+  }
+  return targets;
+}
+
+}  // namespace
+
+void* gl11Entry(unsigned slot) {
+  gGL11Counts[slot].fetch_add(1, std::memory_order_relaxed);
+  if (Device* d = currentDevice())
+    if (void* p = d->gl11Replacements[slot].load(std::memory_order_acquire)) return p;
+  if (void* p = gGL11Replacements[slot].load(std::memory_order_acquire)) return p;
+  static std::array<void*, kGL11Count> const targets = loadTargets();
+  return targets[slot];
+}
+
+int gl11Slot(std::string const& name) {
+  for (unsigned i = 0; i < kGL11Count; ++i)
+    if (name == kGL11Names[i]) return static_cast<int>(i);
+  return -1;
+}
+
+void queueErrors(std::vector<unsigned> const& codes) {
+  ErrorQueue& q = errorQueue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  q.codes.insert(q.codes.end(), codes.begin(), codes.end());
+}
+
+void resetGL() {
+  {
+    ErrorQueue& q = errorQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.codes.clear();
+  }
+  for (auto& r : gGL11Replacements) r.store(nullptr);
+  for (auto& c : gGL11Counts) c.store(0);
+}
+
+}  // namespace detail
+}  // namespace platform
+}  // namespace ZYR
+
+using namespace ZYR::platform::detail;
+
+extern "C" {
+
+// glu32. GLU has no text for some codes (0x0507 among them) and then answers
+// null, as it does on Windows; callers must expect that.
+GLubyte const* APIENTRY gluErrorString(GLenum errCode) {
+  Call call("gluErrorString");
+  if (auto f = call.replacement(&gluErrorString)) return f(errCode);
+  static auto const real = reinterpret_cast<GLubyte const*(APIENTRY*)(GLenum)>(driverGLU("gluErrorString"));
+  return real ? real(errCode) : nullptr;
+}
+
+}  // extern "C"

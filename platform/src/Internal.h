@@ -1,0 +1,299 @@
+#pragma once
+
+// State shared by the sources of the platform layer: handle tables, display
+// devices, pixel formats, the EGL display and the privately loaded GL driver.
+
+#include <windows.h>
+#include <wgl_extensions.h>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "zyr_platform/Testing.h"
+
+namespace ZYR {
+namespace platform {
+namespace detail {
+
+// ---------------------------------------------------------------------------
+// Calls: counting, replacement by tests, injected failures.
+
+// Made at the top of every exported function: counts the call and fetches what
+// a test arranged for it.
+class Call {
+public:
+  explicit Call(char const* function);
+  // The test's replacement for the function, typed like the function itself.
+  template <typename F>
+  F replacement(F) const {
+    return reinterpret_cast<F>(replacement_);
+  }
+  // True when a test injected a failure for this call; the last error is then set.
+  bool failed() const;
+
+private:
+  void* replacement_ = nullptr;
+  DWORD injected_ = 0;
+};
+
+void setError(DWORD code);
+
+// A global replacement of an exported function, or null.
+void* globalReplacement(std::string const& name);
+
+// ---------------------------------------------------------------------------
+// Handles: values for every kind come from one allocator, so a handle of one
+// kind is never a valid handle of another.
+uintptr_t newHandle();
+void freeHandle(uintptr_t value);
+
+template <typename H>
+H toHandle(uintptr_t v) {
+  return reinterpret_cast<H>(v);
+}
+template <typename H>
+uintptr_t fromHandle(H h) {
+  return reinterpret_cast<uintptr_t>(h);
+}
+
+// ---------------------------------------------------------------------------
+// OpenGL 1.1: the exported functions in the order of the function database.
+constexpr unsigned kGL11Count = 336;
+extern char const* const kGL11Names[kGL11Count];
+int gl11Slot(std::string const& name);  // -1 for a name that is not an OpenGL 1.1 function
+
+// ---------------------------------------------------------------------------
+// Display devices and their simulated driver answers.
+struct Device {
+  testing::DisplayDevice config;
+  int index = -1;  // position in the device table; -1 for the stand-in of a desktop without devices
+  HMONITOR monitor = nullptr;
+
+  mutable std::mutex mutex;
+  std::map<unsigned, std::optional<std::string>> glStrings;
+  std::map<unsigned, int> glIntegers;
+  std::string wglExtensions;
+  std::set<std::string> hidden;
+  std::map<std::string, void*> replacements;
+  std::array<std::atomic<void*>, kGL11Count> gl11Replacements{};
+
+  // What the device offers, from its version and extension strings (computed
+  // when first asked, dropped when a test changes the strings).
+  struct Offer {
+    unsigned major = 0;
+    unsigned minor = 0;
+    std::set<std::string> extensions;
+  };
+  mutable std::optional<Offer> offer;
+
+  bool attached() const { return (config.stateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0; }
+  bool isMonitor() const { return attached() && !(config.stateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER); }
+  RECT rect() const;
+  // Outputs of one adapter share contexts: their keys differ only in the last four characters.
+  std::string adapterKey() const;
+};
+// Whether contexts of the two devices may be current on each other's device
+// contexts and share objects. The stand-in device matches every adapter.
+bool sameAdapter(Device const& a, Device const& b);
+using DevicePtr = std::shared_ptr<Device>;
+
+DevicePtr deviceAt(int index);               // null when out of range
+std::vector<DevicePtr> allDevices();         // in table order
+DevicePtr deviceForRect(RECT const& r);      // the monitor a window lies on (or the stand-in device)
+DevicePtr deviceOfMonitor(HMONITOR monitor); // null for an unknown monitor
+DevicePtr primaryMonitorDevice();            // null when there is no monitor
+DevicePtr standInDevice();                   // the device of windows on a desktop without monitors
+void setDevices(std::vector<testing::DisplayDevice> const& configs);
+void resetDevices();
+
+// ---------------------------------------------------------------------------
+// EGL
+EGLDisplay eglDisplay();  // EGL_NO_DISPLAY when EGL cannot be started
+void bindEglApi();        // the bound API is per thread and defaults to OpenGL ES
+
+// Pixel formats: one synthetic table for every device, built on the EGL configs.
+struct PixelFormat {
+  EGLConfig config = nullptr;
+  int red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0, samples = 0;
+  bool floatColor = false;
+  bool doubleBuffer = false;
+  bool window = false;
+  bool pbuffer = false;
+  bool bindRGB = false;
+  bool bindRGBA = false;
+  int colorBits() const { return red + green + blue + alpha; }
+};
+std::vector<PixelFormat> const& pixelFormats();
+PixelFormat const* pixelFormat(int index);  // 1-based; null when out of range
+
+// ---------------------------------------------------------------------------
+// Windows, device contexts, rendering contexts, pbuffers.
+struct WindowClass {
+  std::string name;
+  HINSTANCE instance = nullptr;
+  WNDPROC proc = nullptr;
+  UINT style = 0;
+  ATOM atom = 0;
+  int windows = 0;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<WindowClass> windowClass;
+  RECT rect{};
+  RECT frame{};  // widths of the frame on each side
+  DWORD style = 0;
+  HDC dc = nullptr;
+};
+
+struct Pbuffer;
+
+struct DeviceContext {
+  HDC handle = nullptr;
+  HWND window = nullptr;
+  Pbuffer* pbuffer = nullptr;
+  DevicePtr device;
+  int format = 0;
+  EGLSurface surface = EGL_NO_SURFACE;
+  int width = 0;
+  int height = 0;
+  int swapInterval = 1;
+  unsigned swaps = 0;
+};
+
+struct RenderingContext {
+  HGLRC handle = nullptr;
+  DevicePtr device;
+  int format = 0;
+  EGLContext egl = EGL_NO_CONTEXT;
+  std::vector<EGLint> attributes;  // as given to eglCreateContext, for a re-creation
+  unsigned shareGroup = 0;
+  bool everCurrent = false;
+  bool current = false;
+  std::thread::id thread;
+  HDC dc = nullptr;
+};
+
+struct Pbuffer {
+  HPBUFFERARB handle = nullptr;
+  HDC dc = nullptr;
+  bool dcTaken = false;
+  int textureFormat = WGL_NO_TEXTURE_ARB;
+  int textureTarget = WGL_NO_TEXTURE_ARB;
+  bool mipmap = false;
+  int level = 0;
+  int face = WGL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB;
+  bool bound = false;
+};
+
+// All tables, behind one lock. WGL and window calls are rare, so one lock is plenty;
+// the OpenGL forwarders never take it.
+struct Tables {
+  std::recursive_mutex mutex;
+  std::map<std::pair<std::string, HINSTANCE>, std::shared_ptr<WindowClass>> classes;  // lower-case name
+  std::unordered_map<uintptr_t, std::unique_ptr<Window>> windows;
+  std::unordered_map<uintptr_t, std::unique_ptr<DeviceContext>> dcs;
+  std::unordered_map<uintptr_t, std::unique_ptr<RenderingContext>> contexts;
+  std::unordered_map<uintptr_t, std::unique_ptr<Pbuffer>> pbuffers;
+  unsigned nextShareGroup = 1;
+};
+Tables& tables();
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+Window* findWindow(HWND h);
+// The lookups below set the last error when the handle is unknown (or, for
+// dcWithFormat, when the device context has no pixel format yet).
+Window* validWindow(HWND h);
+DeviceContext* validDC(HDC h);
+DeviceContext* dcWithFormat(HDC h);
+DeviceContext* findDC(HDC h);
+RenderingContext* findContext(HGLRC h);
+Pbuffer* findPbuffer(HPBUFFERARB h);
+
+// Creates a rendering context for a device context with a pixel format, in the
+// name space of 'share' when given; null with the last error set on failure.
+HGLRC createContext(DeviceContext& dc, RenderingContext* share, std::vector<EGLint> attributes, DWORD eglFailure);
+// Drops the render-to-texture helper context of a share group that has no context left.
+void forgetHelper(unsigned shareGroup);
+
+// WGL_ARB_pixel_format over the pixel-format table.
+BOOL choosePixelFormatARB(HDC hdc, int const* piAttribIList, FLOAT const* pfAttribFList, UINT nMaxFormats,
+                          int* piFormats, UINT* nNumFormats);
+BOOL getPixelFormatAttribivARB(HDC hdc, int iPixelFormat, int iLayerPlane, UINT nAttributes, int const* piAttributes,
+                               int* piValues);
+BOOL getPixelFormatAttribfvARB(HDC hdc, int iPixelFormat, int iLayerPlane, UINT nAttributes, int const* piAttributes,
+                               FLOAT* pfValues);
+
+// Creates the drawable of a device context for its pixel format; false with the
+// last error set on failure.
+bool createSurface(DeviceContext& dc, PixelFormat const& format, EGLint const* extraAttributes);
+void destroyDC(DeviceContext& dc);
+
+// The calling thread's WGL pair. The device of the current context is kept
+// apart for the OpenGL forwarders, which read it on every call.
+struct Current {
+  HGLRC context = nullptr;
+  HDC dc = nullptr;
+};
+Current& current();
+Device* currentDevice();
+RenderingContext* currentContext();  // call with the tables locked
+void releaseCurrent();               // makes nothing current on the calling thread
+
+// ---------------------------------------------------------------------------
+// The privately loaded driver.
+void* driverGL(char const* name);   // the libOpenGL function, or null
+void* driverGLU(char const* name);  // the libGLU function, or null
+void* driverProc(char const* name); // eglGetProcAddress
+
+template <typename F>
+F driverFunction(char const* name) {
+  return reinterpret_cast<F>(driverGL(name));
+}
+
+// What the current device offers.
+bool deviceOffersGL(Device const& device, std::string const& name);
+bool deviceListsWGL(Device const& device, std::string const& extension);
+void invalidateOffer(Device& device);
+std::string deviceGLString(Device const* device, unsigned name, bool& isNull);
+
+// The WGL extension functions served through wglGetProcAddress.
+struct WGLFunction {
+  char const* name;
+  char const* extension;
+  PROC function;
+};
+std::vector<WGLFunction> const& wglFunctions();
+
+// The target of an exported OpenGL 1.1 function, by its position in kGL11Names.
+void* gl11Entry(unsigned slot);
+// GL 1.1 replacements made with kAllDevices, and the calls of each export.
+extern std::array<std::atomic<void*>, kGL11Count> gGL11Replacements;
+extern std::array<std::atomic<unsigned>, kGL11Count> gGL11Counts;
+void queueErrors(std::vector<unsigned> const& codes);
+void resetGL();
+
+// Bookkeeping of calls (Kernel.cpp).
+unsigned countedCalls(std::string const& name);
+void resetCounts();
+void setInjection(std::string const& name, unsigned count, DWORD code);
+DWORD takeInjection(std::string const& name);
+void setGlobalReplacement(std::string const& name, void* function);
+void resetCalls();
+void setHandleReuse(bool enable);
+
+}  // namespace detail
+}  // namespace platform
+}  // namespace ZYR

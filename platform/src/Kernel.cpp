@@ -1,0 +1,183 @@
+// KERNEL32: the per-thread last error and the module handle; and the
+// bookkeeping every exported function does on entry (call counts, test
+// replacements, injected failures), and the handle allocator.
+
+#include "Internal.h"
+
+#include <deque>
+
+namespace ZYR {
+namespace platform {
+namespace detail {
+
+namespace {
+
+thread_local DWORD tLastError = ERROR_SUCCESS;
+
+struct Injection {
+  unsigned remaining = 0;
+  DWORD code = 0;
+};
+
+struct CallTables {
+  std::mutex mutex;
+  std::unordered_map<std::string, unsigned> counts;
+  std::unordered_map<std::string, Injection> injections;
+  std::unordered_map<std::string, void*> replacements;
+};
+
+CallTables& callTables() {
+  static CallTables* t = new CallTables;  // lives to the end of the process, past static destructors
+  return *t;
+}
+
+struct HandleAllocator {
+  std::mutex mutex;
+  uintptr_t next = 0x10000;
+  std::deque<uintptr_t> freed;
+  std::set<uintptr_t> live;
+  bool reuse = false;
+};
+
+HandleAllocator& handles() {
+  static HandleAllocator* a = new HandleAllocator;
+  return *a;
+}
+
+}  // namespace
+
+void setError(DWORD code) { tLastError = code; }
+
+Call::Call(char const* function) {
+  CallTables& t = callTables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  std::string name(function);
+  ++t.counts[name];
+  auto r = t.replacements.find(name);
+  if (r != t.replacements.end()) replacement_ = r->second;
+  auto i = t.injections.find(name);
+  if (i != t.injections.end() && i->second.remaining > 0) {
+    --i->second.remaining;
+    injected_ = i->second.code;
+  }
+}
+
+bool Call::failed() const {
+  if (injected_ == 0) return false;
+  setError(injected_);
+  return true;
+}
+
+void* globalReplacement(std::string const& name) {
+  CallTables& t = callTables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto r = t.replacements.find(name);
+  return r == t.replacements.end() ? nullptr : r->second;
+}
+
+void countCall(std::string const& name) {
+  CallTables& t = callTables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  ++t.counts[name];
+}
+
+unsigned countedCalls(std::string const& name) {
+  CallTables& t = callTables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto c = t.counts.find(name);
+  return c == t.counts.end() ? 0 : c->second;
+}
+
+void resetCounts() {
+  CallTables& t = callTables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.counts.clear();
+}
+
+void setInjection(std::string const& name, unsigned count, DWORD code) {
+  CallTables& t = callTables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.injections[name] = Injection{count, code};
+}
+
+// Takes one injected failure of a function that does not go through Call (the
+// OpenGL exports); returns its code or 0.
+DWORD takeInjection(std::string const& name) {
+  CallTables& t = callTables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto i = t.injections.find(name);
+  if (i == t.injections.end() || i->second.remaining == 0) return 0;
+  --i->second.remaining;
+  return i->second.code;
+}
+
+void setGlobalReplacement(std::string const& name, void* function) {
+  CallTables& t = callTables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (function)
+    t.replacements[name] = function;
+  else
+    t.replacements.erase(name);
+}
+
+void resetCalls() {
+  CallTables& t = callTables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.counts.clear();
+  t.injections.clear();
+  t.replacements.clear();
+}
+
+uintptr_t newHandle() {
+  HandleAllocator& a = handles();
+  std::lock_guard<std::mutex> lock(a.mutex);
+  uintptr_t v;
+  if (a.reuse && !a.freed.empty()) {
+    v = a.freed.back();
+    a.freed.pop_back();
+  } else {
+    v = a.next;
+    a.next += 0x10;
+  }
+  a.live.insert(v);
+  return v;
+}
+
+void freeHandle(uintptr_t value) {
+  HandleAllocator& a = handles();
+  std::lock_guard<std::mutex> lock(a.mutex);
+  if (a.live.erase(value)) a.freed.push_back(value);
+}
+
+void setHandleReuse(bool enable) {
+  HandleAllocator& a = handles();
+  std::lock_guard<std::mutex> lock(a.mutex);
+  a.reuse = enable;
+}
+
+}  // namespace detail
+}  // namespace platform
+}  // namespace ZYR
+
+using namespace ZYR::platform::detail;
+
+extern "C" {
+
+DWORD WINAPI GetLastError(void) { return tLastError; }
+
+void WINAPI SetLastError(DWORD dwErrCode) { tLastError = dwErrCode; }
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
+  Call call("GetModuleHandleA");
+  if (auto f = call.replacement(&GetModuleHandleA)) return f(lpModuleName);
+  if (call.failed()) return nullptr;
+  // Only the process's own module is known; its handle is a fixed value, as the
+  // image base of an executable is.
+  if (lpModuleName != nullptr) {
+    setError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  return toHandle<HMODULE>(0x400000);
+}
+
+}  // extern "C"

@@ -1,0 +1,147 @@
+// wglGetProcAddress as a Windows driver answers it: for the calling thread's
+// current context, and only for what that context's device offers. The EGL
+// library hands out a stub for any name, so the layer decides itself, from the
+// registry's list of the versions and extensions that provide each command and
+// the device's version and extension strings.
+
+#include "Internal.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace ZYR {
+namespace platform {
+namespace detail {
+
+// Generated from platform/data/gl_providers.tsv: every OpenGL command of the
+// registry, sorted by name, with the features and extensions that provide it.
+struct GLProviders {
+  char const* name;
+  char const* providers;  // space-separated: GL_VERSION_<major>_<minor> or extension names
+};
+extern GLProviders const kGLProviders[];
+extern size_t const kGLProviderCount;
+
+namespace {
+
+char const* providersOf(std::string const& name) {
+  GLProviders const* end = kGLProviders + kGLProviderCount;
+  GLProviders const* p = std::lower_bound(kGLProviders, end, name, [](GLProviders const& e, std::string const& n) {
+    return std::strcmp(e.name, n.c_str()) < 0;
+  });
+  return (p != end && name == p->name) ? p->providers : nullptr;
+}
+
+Device::Offer const& offerOf(Device const& device) {
+  if (!device.offer) {
+    Device::Offer o;
+    bool isNull = false;
+    std::string version = deviceGLString(&device, GL_VERSION, isNull);
+    char dot = 0;
+    std::istringstream v(version);
+    v >> o.major >> dot >> o.minor;
+    if (!v || dot != '.') o.major = o.minor = 0;
+    std::istringstream words(deviceGLString(&device, GL_EXTENSIONS, isNull));
+    std::string w;
+    while (words >> w) o.extensions.insert(w);
+    device.offer = std::move(o);
+  }
+  return *device.offer;
+}
+
+}  // namespace
+
+std::string deviceGLString(Device const* device, unsigned name, bool& isNull) {
+  isNull = false;
+  if (device) {
+    auto s = device->glStrings.find(name);
+    if (s != device->glStrings.end()) {
+      isNull = !s->second;
+      return s->second ? *s->second : std::string();
+    }
+  }
+  static auto const getString = driverFunction<GLubyte const* (*)(GLenum)>("glGetString");
+  GLubyte const* s = getString ? getString(name) : nullptr;
+  isNull = s == nullptr;
+  return s ? reinterpret_cast<char const*>(s) : std::string();
+}
+
+// Call with the device locked.
+bool deviceOffersGL(Device const& device, std::string const& name) {
+  char const* providers = providersOf(name);
+  if (!providers) return false;
+  Device::Offer const& offer = offerOf(device);
+  std::istringstream list(providers);
+  std::string p;
+  while (list >> p) {
+    unsigned major = 0, minor = 0;
+    if (std::sscanf(p.c_str(), "GL_VERSION_%u_%u", &major, &minor) == 2) {
+      // OpenGL 1.0 and 1.1 are exported by name and not handed out here, as on Windows.
+      bool exported = major == 1 && minor <= 1;
+      if (!exported && std::make_pair(major, minor) <= std::make_pair(offer.major, offer.minor)) return true;
+    } else if (offer.extensions.count(p)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Call with the device locked.
+bool deviceListsWGL(Device const& device, std::string const& extension) {
+  std::istringstream words(device.wglExtensions);
+  std::string w;
+  while (words >> w)
+    if (w == extension) return true;
+  return false;
+}
+
+void invalidateOffer(Device& device) { device.offer.reset(); }
+
+}  // namespace detail
+}  // namespace platform
+}  // namespace ZYR
+
+using namespace ZYR::platform::detail;
+
+extern "C" {
+
+PROC WINAPI wglGetProcAddress(LPCSTR lpszProc) {
+  Call call("wglGetProcAddress");
+  if (auto f = call.replacement(&wglGetProcAddress)) return f(lpszProc);
+  if (call.failed()) return nullptr;
+  if (!lpszProc) {
+    setError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::string const name(lpszProc);
+  DevicePtr device;
+  {
+    Lock lock(tables().mutex);
+    if (RenderingContext* rc = currentContext()) device = rc->device;
+  }
+  PROC answer = nullptr;
+  if (device) {
+    std::lock_guard<std::mutex> lock(device->mutex);
+    void* replaced = nullptr;
+    auto r = device->replacements.find(name);
+    if (r != device->replacements.end()) replaced = r->second;
+    if (!replaced) replaced = globalReplacement(name);
+    if (device->hidden.count(name)) {
+      answer = nullptr;
+    } else if (replaced) {
+      answer = reinterpret_cast<PROC>(replaced);
+    } else if (name.compare(0, 3, "wgl") == 0) {
+      for (WGLFunction const& f : wglFunctions())
+        if (name == f.name && deviceListsWGL(*device, f.extension)) answer = f.function;
+    } else if (deviceOffersGL(*device, name)) {
+      answer = reinterpret_cast<PROC>(driverProc(lpszProc));
+    }
+  }
+  if (!answer) setError(ERROR_PROC_NOT_FOUND);
+  return answer;
+}
+
+}  // extern "C"

@@ -1,0 +1,117 @@
+// The test seams declared in zyr_platform/Testing.h.
+
+#include "Internal.h"
+
+namespace ZYR {
+namespace platform {
+namespace testing {
+
+using namespace detail;
+
+namespace {
+
+// The devices a seam acts on: one of the table, or all of them and the stand-in.
+std::vector<DevicePtr> targets(int device) {
+  if (device != kAllDevices) {
+    DevicePtr d = deviceAt(device);
+    return d ? std::vector<DevicePtr>{d} : std::vector<DevicePtr>{};
+  }
+  std::vector<DevicePtr> all = allDevices();
+  all.push_back(standInDevice());
+  return all;
+}
+
+template <typename F>
+void forDevices(int device, F f) {
+  for (DevicePtr const& d : targets(device)) {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    f(*d);
+  }
+}
+
+}  // namespace
+
+void setDisplayDevices(std::vector<DisplayDevice> const& devices) { setDevices(devices); }
+
+std::vector<DisplayDevice> displayDevices() {
+  std::vector<DisplayDevice> out;
+  for (DevicePtr const& d : allDevices()) out.push_back(d->config);
+  return out;
+}
+
+void setGLString(int device, unsigned name, std::string const& text) {
+  forDevices(device, [&](Device& d) {
+    d.glStrings[name] = text;
+    invalidateOffer(d);
+  });
+}
+
+void setGLStringNull(int device, unsigned name) {
+  forDevices(device, [&](Device& d) {
+    d.glStrings[name] = std::nullopt;
+    invalidateOffer(d);
+  });
+}
+
+void setGLInteger(int device, unsigned pname, int value) {
+  forDevices(device, [&](Device& d) { d.glIntegers[pname] = value; });
+}
+
+void setWGLExtensions(int device, std::string const& extensions) {
+  forDevices(device, [&](Device& d) { d.wglExtensions = extensions; });
+}
+
+void hideFunction(int device, std::string const& name) {
+  forDevices(device, [&](Device& d) { d.hidden.insert(name); });
+}
+
+void replaceFunction(int device, std::string const& name, void* function) {
+  int const slot = gl11Slot(name);
+  if (device == kAllDevices) {
+    setGlobalReplacement(name, function);
+    if (slot >= 0) gGL11Replacements[slot].store(function);
+    return;
+  }
+  forDevices(device, [&](Device& d) {
+    if (function)
+      d.replacements[name] = function;
+    else
+      d.replacements.erase(name);
+    if (slot >= 0) d.gl11Replacements[slot].store(function);
+  });
+}
+
+void failNextCalls(std::string const& function, unsigned count, DWORD errorCode) {
+  setInjection(function, count, errorCode);
+}
+
+void queueGLErrors(std::vector<unsigned> const& codes) { queueErrors(codes); }
+
+unsigned callCount(std::string const& function) {
+  int const slot = gl11Slot(function);
+  return slot >= 0 ? gGL11Counts[slot].load() : countedCalls(function);
+}
+
+void resetCallCounts() {
+  resetCounts();
+  for (auto& c : gGL11Counts) c.store(0);
+}
+
+void reuseHandles(bool enable) { setHandleReuse(enable); }
+
+unsigned swapCount(HDC dc) {
+  Lock lock(tables().mutex);
+  DeviceContext* d = findDC(dc);
+  return d ? d->swaps : 0;
+}
+
+void reset() {
+  resetDevices();
+  resetCalls();
+  resetGL();
+  setHandleReuse(false);
+}
+
+}  // namespace testing
+}  // namespace platform
+}  // namespace ZYR
