@@ -1,0 +1,355 @@
+#include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+#include "zyr_ogl/ogl/ContextWindowed_WIN_OS.h"
+#include "zyr_ogl/ogl/ContextWrapped.h"
+#include "zyr_ogl/ogl/internal/ContextBootstrap_WIN_OS.h"
+
+#include "ContextTestSupport.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using ZYR::OGL::BufferFormat;
+using ZYR::OGL::Context;
+using ZYR::OGL::ContextOffscreen;
+using ZYR::OGL::ContextWindowed;
+using ZYR::OGL::ExtensionManager;
+using ZYR::OGL::internal::ContextBootstrap;
+using zyr_test::ContextAccess;
+using zyr_test::failureText;
+using zyr_test::HostContext;
+using zyr_test::HostWindow;
+namespace seams = ZYR::platform::testing;
+
+using ContextTest = zyr_test::LibraryTest;
+
+struct Depths {
+    int red, green, blue, alpha, stencil, depth;
+};
+
+Depths depthsOf(Context const& context)
+{
+    Depths d = {};
+    context.getBitDepths(&d.red, &d.green, &d.blue, &d.alpha, &d.stencil, &d.depth);
+    return d;
+}
+
+std::string currentVendor()
+{
+    char const* vendor = reinterpret_cast<char const*>(glGetString(GL_VENDOR));
+    return vendor != nullptr ? vendor : "<null>";
+}
+
+TEST_F(ContextTest, OffscreenContextIsRegisteredButNotLeftCurrent)
+{
+    startLibrary();
+    ContextOffscreen const context;
+    EXPECT_EQ(HGLRC(NULL), Context::currentContext());
+    EXPECT_NE(HGLRC(NULL), context.renderContext());
+    EXPECT_EQ("\\\\.\\DISPLAY1", std::string(context.deviceName().c_str()));
+
+    context.makeCurrent();
+    EXPECT_EQ(context.renderContext(), Context::currentContext());
+    EXPECT_EQ(context.deviceContext(), wglGetCurrentDC());
+    ExtensionManager* const manager = ExtensionManager::Instance();
+    EXPECT_GE(manager->majorVersion(), 2u);
+
+    Depths const d = depthsOf(context);
+    EXPECT_EQ(8, d.red);
+    EXPECT_EQ(8, d.green);
+    EXPECT_EQ(8, d.blue);
+}
+
+TEST_F(ContextTest, CreationLeavesTheCallersCurrentContext)
+{
+    startLibrary();
+    {
+        HostContext const host;
+        HostWindow const window;
+        ContextOffscreen const offscreen;
+        // The attribute path chooses on the current device context.
+        ContextWindowed const windowed(window.window(), BufferFormat(BufferFormat::RGBA16F), Context::DOUBLE_BUFFERED,
+                                       Context::NO_MULTISAMPLING, nullptr);
+        EXPECT_EQ(host.rc(), wglGetCurrentContext());
+        EXPECT_EQ(host.dc(), wglGetCurrentDC());
+    }
+    HostWindow const window;
+    ContextWindowed const windowed(window.window(), BufferFormat(BufferFormat::RGBA16F), Context::DOUBLE_BUFFERED,
+                                   Context::NO_MULTISAMPLING, nullptr);
+    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HDC(NULL), wglGetCurrentDC());
+}
+
+TEST_F(ContextTest, WindowedContextHasTheAskedFormat)
+{
+    startLibrary();
+    struct Case {
+        char const* title;
+        BufferFormat format;
+        Depths expected;
+    };
+    Case const cases[] = {
+        {"classic path", BufferFormat(BufferFormat::RGBA8_D24S8), {8, 8, 8, 8, 8, 24}},
+        {"attribute path", BufferFormat(BufferFormat::RGBA16F_D24), {16, 16, 16, 16, 0, 24}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        HostWindow const window;
+        ContextWindowed const context(window.window(), c.format, Context::DOUBLE_BUFFERED, Context::NO_MULTISAMPLING,
+                                      nullptr);
+        Depths const d = depthsOf(context);
+        EXPECT_EQ(c.expected.red, d.red);
+        EXPECT_EQ(c.expected.green, d.green);
+        EXPECT_EQ(c.expected.blue, d.blue);
+        EXPECT_EQ(c.expected.alpha, d.alpha);
+        EXPECT_EQ(c.expected.stencil, d.stencil);
+        EXPECT_EQ(c.expected.depth, d.depth);
+        context.makeCurrent();
+        EXPECT_EQ(context.renderContext(), Context::currentContext());
+        wglMakeCurrent(NULL, NULL);
+    }
+}
+
+TEST_F(ContextTest, FailedCreationLeavesNothingBehind)
+{
+    startLibrary();
+    HostWindow const window;
+    seams::resetCallCounts();
+    // Nothing current: the attribute path makes a temporary window and context.
+    std::string const text = failureText<ZYR::LogicalException>([&] {
+        ContextWindowed(window.window(), BufferFormat(BufferFormat::RGBA8), Context::SINGLE_BUFFERED,
+                        Context::MULTISAMPLING_4, nullptr);
+    });
+    // Rethrown as the base type, with the text of the original.
+    EXPECT_EQ("Double buffering required with multisampling.", text);
+    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    // The temporary context is deleted and its window's class unregistered.
+    EXPECT_EQ(1u, seams::callCount("wglDeleteContext"));
+    EXPECT_EQ(1u, seams::callCount("RegisterClassExA"));
+    EXPECT_EQ(1u, seams::callCount("UnregisterClassA"));
+
+    EXPECT_EQ("ContextWindowed::ctor invalid DC on window", failureText([] {
+                  ContextWindowed(NULL, BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
+                                  Context::NO_MULTISAMPLING, nullptr);
+              }));
+}
+
+TEST_F(ContextTest, ContextCreationWithAndWithoutTheThreeZeroEntryPoint)
+{
+    for (bool const withEntryPoint : {true, false}) {
+        SCOPED_TRACE(withEntryPoint ? "wglCreateContextAttribsARB" : "wglCreateContext");
+        std::string extensions = "WGL_ARB_extensions_string WGL_ARB_pixel_format WGL_EXT_swap_control";
+        if (withEntryPoint)
+            extensions += " WGL_ARB_create_context";
+        seams::setWGLExtensions(seams::kAllDevices, extensions);
+        startLibrary();
+
+        seams::resetCallCounts();
+        {
+            ContextOffscreen const first;
+            // The probe's answer is cached: only the classic fallback calls
+            // wglCreateContext.
+            EXPECT_EQ(withEntryPoint ? 0u : 1u, seams::callCount("wglCreateContext"));
+            first.makeCurrent();
+            char const* version = reinterpret_cast<char const*>(glGetString(GL_VERSION));
+            ASSERT_NE(nullptr, version);
+            if (withEntryPoint) {
+                EXPECT_GE(version[0], '3') << version;
+            }
+
+            // Either way a sibling shares the first one's names.
+            GLuint texture = 0;
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            ContextOffscreen const second(&first);
+            second.makeCurrent();
+            EXPECT_TRUE(glIsTexture(texture));
+            wglMakeCurrent(NULL, NULL);
+        }
+        ZYR::OGL::Library::terminate();
+    }
+}
+
+TEST_F(ContextTest, ShareFailureDeletesTheNewRenderingContext)
+{
+    startLibrary();
+    ContextOffscreen const first;
+    seams::resetCallCounts();
+    seams::failNextCalls("wglShareLists", 1, ERROR_INVALID_OPERATION);
+    EXPECT_EQ("Context::createRenderingContext cannot share lists.",
+              failureText<ZYR::LogicalException>([&] { ContextOffscreen second(&first); }));
+    EXPECT_EQ(1u, seams::callCount("wglDeleteContext"));
+    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+}
+
+TEST_F(ContextTest, OffscreenSharingNeedsARegisteredSibling)
+{
+    startLibrary();
+    EXPECT_EQ("pContext != NULL", failureText([] { ContextOffscreen(static_cast<Context const*>(nullptr)); }));
+
+    // A bootstrap context is in no sharing group. The new context is not
+    // left behind registered or alive.
+    ContextBootstrap const bootstrap;
+    seams::resetCallCounts();
+    EXPECT_EQ("outerIter != pvvContext->end()", failureText([&] { ContextOffscreen offscreen(&bootstrap); }));
+    EXPECT_EQ(1u, seams::callCount("wglDeleteContext"));
+}
+
+TEST_F(ContextTest, OffscreenAndBootstrapContextsLieOnTheirDevice)
+{
+    seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
+                                                                        DISPLAY_DEVICE_PRIMARY_DEVICE),
+                              seams::makeDisplayDevice(1, 0, -1920, -1080)});
+    seams::setGLString(0, GL_VENDOR, "First Vendor");
+    seams::setGLString(1, GL_VENDOR, "Second Vendor");
+    startLibrary();
+
+    DISPLAY_DEVICEA second;
+    Context::displayDevice(1, second);
+    ContextOffscreen const offscreen(second);
+    EXPECT_EQ(seams::displayDevices()[1].name, std::string(offscreen.deviceName().c_str()));
+    offscreen.makeCurrent();
+    EXPECT_EQ("Second Vendor", currentVendor());
+
+    ContextBootstrap const byDefault;
+    byDefault.makeCurrent();
+    EXPECT_EQ("First Vendor", currentVendor());
+    EXPECT_EQ(seams::displayDevices()[0].name, std::string(byDefault.deviceName().c_str()));
+}
+
+TEST_F(ContextTest, BootstrapContextIsNeitherRegisteredNorShared)
+{
+    startLibrary();
+    ContextOffscreen const registered;
+    ContextBootstrap const bootstrap;
+    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    bootstrap.makeCurrent();
+    EXPECT_EQ("currentContext either not created with ZYR::OGL", failureText([] { ExtensionManager::Instance(); }));
+    EXPECT_EQ("indexQuery < LARGE_INDEX-1", failureText([&] { registered.isSharingWithCurrentContext(); }));
+}
+
+TEST_F(ContextTest, DestroyingRestoresAnotherCurrentContext)
+{
+    startLibrary();
+    ContextOffscreen const other;
+    {
+        auto current = std::make_unique<ContextOffscreen>();
+        current->makeCurrent();
+        current.reset();
+        EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    }
+    other.makeCurrent();
+    std::make_unique<ContextBootstrap>().reset();
+    std::make_unique<ContextOffscreen>().reset();
+    EXPECT_EQ(other.renderContext(), wglGetCurrentContext());
+    EXPECT_EQ(other.deviceContext(), wglGetCurrentDC());
+}
+
+// The first wglMakeCurrent goes through; the one after it fails.
+BOOL WINAPI releaseThenFailNext(HDC dc, HGLRC rc)
+{
+    seams::replaceFunction(seams::kAllDevices, "wglMakeCurrent", nullptr);
+    BOOL const result = wglMakeCurrent(dc, rc);
+    seams::failNextCalls("wglMakeCurrent", 1, ERROR_INVALID_HANDLE);
+    return result;
+}
+
+TEST_F(ContextTest, DestroyContextFailures)
+{
+    struct Case {
+        char const* title;
+        bool selfCurrent;  // else another context is current
+        char const* function;
+        void* replacement;
+        char const* text;
+    };
+    Case const cases[] = {
+        {"release", true, "wglMakeCurrent", nullptr,
+         "ContextWindowed::~ContextWindowed failed to release context: fatal exception!"},
+        {"delete", true, "wglDeleteContext", nullptr,
+         "ContextOffscreen::~ContextWindowed failed to delete rendering context: fatal exception"},
+        {"restore", false, "wglMakeCurrent", reinterpret_cast<void*>(&releaseThenFailNext),
+         "!\"ContextOffscreen::~ContextOffscreen failed to restore context\""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        HostContext const other(0, 0, !c.selfCurrent);
+        HostContext const host(0, 0, false);
+        ContextAccess context;
+        context.adopt(host.dc(), wglCreateContext(host.dc()));
+        if (c.selfCurrent)
+            context.makeCurrent();
+        if (c.replacement != nullptr)
+            seams::replaceFunction(seams::kAllDevices, c.function, c.replacement);
+        else
+            seams::failNextCalls(c.function, 1, ERROR_INVALID_HANDLE);
+        EXPECT_EQ(c.text, failureText([&] { context.destroyContext(); }));
+        seams::reset();
+        wglMakeCurrent(NULL, NULL);
+        wglDeleteContext(context.renderContext());
+    }
+}
+
+TEST_F(ContextTest, DestructorFailuresReachTheCallerUnlessUnwinding)
+{
+    startLibrary();
+    HostWindow const window;
+    auto* const context = new ContextWindowed(window.window(), BufferFormat(BufferFormat::RGB8),
+                                              Context::SINGLE_BUFFERED, Context::NO_MULTISAMPLING, nullptr);
+    HGLRC const rc = context->renderContext();
+    seams::failNextCalls("wglDeleteContext", 1, ERROR_INVALID_HANDLE);
+    EXPECT_EQ("ContextOffscreen::~ContextWindowed failed to delete rendering context: fatal exception",
+              failureText([context] { delete context; }));
+    EXPECT_TRUE(wglDeleteContext(rc));
+
+    try {
+        ContextWindowed const unwound(window.window(), BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
+                                      Context::NO_MULTISAMPLING, nullptr);
+        seams::failNextCalls("wglDeleteContext", 1, ERROR_INVALID_HANDLE);
+        throw std::runtime_error("first failure");
+    } catch (std::runtime_error const& e) {
+        EXPECT_STREQ("first failure", e.what());
+    }
+}
+
+TEST_F(ContextTest, SwapBuffersAndVerticalRetrace)
+{
+    startLibrary();
+    HostWindow const window;
+    ContextWindowed context(window.window(), BufferFormat(BufferFormat::RGBA8), Context::DOUBLE_BUFFERED,
+                            Context::NO_MULTISAMPLING, nullptr);
+    context.makeCurrent();
+    context.swapBuffers();
+    context.swapBuffers();
+    EXPECT_EQ(2u, seams::swapCount(context.deviceContext()));
+
+    ASSERT_TRUE(Context::supportsVerticalRetraceControl());
+    auto const getInterval = reinterpret_cast<int (*)()>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    ASSERT_NE(nullptr, getInterval);
+    context.enableSyncToVerticalRetrace(false);
+    EXPECT_EQ(0, getInterval());
+    context.enableSyncToVerticalRetrace(true);
+    EXPECT_EQ(1, getInterval());
+}
+
+TEST_F(ContextTest, VerticalRetraceControlNeedsTheExtension)
+{
+    seams::setWGLExtensions(seams::kAllDevices, "WGL_ARB_extensions_string WGL_ARB_pixel_format");
+    startLibrary();
+    HostWindow const window;
+    ContextWindowed context(window.window(), BufferFormat(BufferFormat::RGBA8), Context::DOUBLE_BUFFERED,
+                            Context::NO_MULTISAMPLING, nullptr);
+    context.makeCurrent();
+    EXPECT_FALSE(Context::supportsVerticalRetraceControl());
+    EXPECT_EQ("ContextWindowed::enableSyncToVerticalRetrace unsupported feature",
+              failureText([&] { context.enableSyncToVerticalRetrace(true); }));
+}
+
+} // namespace

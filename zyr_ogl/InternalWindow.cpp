@@ -1,0 +1,86 @@
+#include "zyr_ogl/InternalWindow.h"
+
+#include "zyr_ogl/ogl/internal/Ownership.h"
+
+#include "zyr_core/Exception.h"
+
+#include <cstdio>
+
+namespace ZYR::OGL {
+
+namespace {
+
+// "OpenGL" and a pointer in %p form fit easily.
+using ClassName = char[64];
+
+// Each window object has a class of its own, named after its address, so
+// windows made on several threads never collide.
+void formatClassName(ClassName& name, InternalWindow const* window)
+{
+    std::snprintf(name, sizeof name, "OpenGL%p", static_cast<void const*>(window));
+}
+
+LRESULT CALLBACK internalWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
+constexpr DWORD kStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW;
+
+} // namespace
+
+InternalWindow::InternalWindow(short x, short y) : hWnd_(NULL)
+{
+    ClassName name;
+    formatClassName(name, this);
+    HINSTANCE const module = GetModuleHandleA(NULL);
+
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof(WNDCLASSEXA);
+    windowClass.style = CS_CLASSDC;
+    windowClass.lpfnWndProc = internalWindowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = module;
+    windowClass.hIcon = NULL;
+    windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
+    windowClass.hbrBackground = NULL;
+    windowClass.lpszMenuName = NULL;
+    windowClass.lpszClassName = name;
+    windowClass.hIconSm = NULL;
+    if (RegisterClassExA(&windowClass) == 0)
+        ZYR_THROW_INTERNAL("Unable to register window class");
+
+    // Widened by the frame, so that the client area is 8 by 8 pixels.
+    RECT rectangle = {0, 0, 8, 8};
+    AdjustWindowRectEx(&rectangle, WS_OVERLAPPEDWINDOW, FALSE, kExStyle);
+
+    // Never shown: no WS_VISIBLE.
+    HWND const window = CreateWindowExA(kExStyle, name, NULL, kStyle, x, y, rectangle.right - rectangle.left,
+                                        rectangle.bottom - rectangle.top, NULL, NULL, module, NULL);
+    if (window == NULL) {
+        // The class has no window, so nothing keeps it registered.
+        UnregisterClassA(name, module);
+        ZYR_THROW_INTERNAL("Unable to create window");
+    }
+    hWnd_ = window;
+}
+
+InternalWindow::~InternalWindow() noexcept(false)
+{
+    internal::runDestructorSteps([this] {
+        HDC const dc = GetDC(hWnd_);
+        if (dc == NULL)
+            ZYR_THROW_INTERNAL("hDC != 0");
+        if (ReleaseDC(hWnd_, dc) == 0)
+            ZYR_THROW_INTERNAL("Unable to release the device context");
+        DestroyWindow(hWnd_);
+        ClassName name;
+        formatClassName(name, this);
+        if (UnregisterClassA(name, GetModuleHandleA(NULL)) == 0)
+            ZYR_THROW_INTERNAL("Unable to unregister window class");
+    });
+}
+
+} // namespace ZYR::OGL

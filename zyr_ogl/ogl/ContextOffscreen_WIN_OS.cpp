@@ -1,0 +1,48 @@
+#include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+
+#include "zyr_ogl/InternalWindow.h"
+#include "zyr_ogl/ogl/internal/Ownership.h"
+
+#include "zyr_core/Exception.h"
+
+namespace ZYR::OGL {
+
+ContextOffscreen::ContextOffscreen(Context const* share) : Context(), pInternalWindow_(nullptr)
+{
+    if (share == nullptr)
+        ZYR_THROW_INTERNAL("pContext != NULL");
+    create(share->displayDevice(), share);
+}
+
+ContextOffscreen::ContextOffscreen(DISPLAY_DEVICEA const& device) : Context(), pInternalWindow_(nullptr)
+{
+    create(device, nullptr);
+}
+
+void ContextOffscreen::create(DISPLAY_DEVICEA const& device, Context const* share)
+{
+    // The hidden window lies at the device's desktop origin, so on its output.
+    POINTL const origin = displayOrigin(deviceNameOf(device));
+    internal::ScopedOwner<InternalWindow> window(
+        internal::newTagged<InternalWindow>(__FILE__, __LINE__, static_cast<short>(origin.x),
+                                            static_cast<short>(origin.y)),
+        __FILE__, __LINE__);
+    oDisplayDevice_ = device;
+    initialize(GetDC(window->windowHandle()), BufferFormat(BufferFormat::RGB8), SINGLE_BUFFERED, NO_MULTISAMPLING,
+               share);
+    registerCreatedContext(share);
+    pInternalWindow_ = window.release();
+}
+
+ContextOffscreen::~ContextOffscreen() noexcept(false)
+{
+    internal::runDestructorSteps([this] {
+        unregisterSharedContext();
+        unregisterWithExtensionMgr();
+        destroyContext();
+        // Last: the rendering context made on the window is gone.
+        internal::deleteTagged(std::exchange(pInternalWindow_, nullptr), __FILE__, __LINE__);
+    });
+}
+
+} // namespace ZYR::OGL

@@ -1,0 +1,41 @@
+#include "zyr_ogl/ogl/ContextWindowed_WIN_OS.h"
+
+#include "zyr_ogl/extensionator/wglEntryPoints.h"
+#include "zyr_ogl/ogl/internal/Ownership.h"
+
+#include "zyr_core/Exception.h"
+
+namespace ZYR::OGL {
+
+ContextWindowed::ContextWindowed(HWND window, BufferFormat const& format, teBuffering buffering,
+                                 teMultisample samples, Context const* share)
+    : Context()
+{
+    oDisplayDevice_ = displayDeviceFromWindow(window);
+    // The window's device context is held for the context's life.
+    initialize(GetDC(window), format, buffering, samples, share);
+    registerCreatedContext(share);
+}
+
+ContextWindowed::~ContextWindowed() noexcept(false)
+{
+    internal::runDestructorSteps([this] {
+        unregisterSharedContext();
+        unregisterWithExtensionMgr();
+        destroyContext();
+    });
+}
+
+void ContextWindowed::swapBuffers()
+{
+    SwapBuffers(hDC_);
+}
+
+void ContextWindowed::enableSyncToVerticalRetrace(bool enable)
+{
+    if (!supportsVerticalRetraceControl())
+        ZYR_THROW_INTERNAL("ContextWindowed::enableSyncToVerticalRetrace unsupported feature");
+    _wcgmSwapIntervalEXT(enable ? 1 : 0);
+}
+
+} // namespace ZYR::OGL
