@@ -21,4 +21,5 @@ TEMPLATES = [
     "function_table",
     "function_table_check",
     "opengl32",
+    "tracer",
 ]
