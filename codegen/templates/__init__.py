@@ -20,6 +20,8 @@ TEMPLATES = [
     "interceptor",
     "function_table",
     "function_table_check",
+    "loaders",
+    "recording_interceptor",
     "opengl32",
     "tracer",
 ]

@@ -8,9 +8,9 @@ OUTPUTS = [HEADER]
 TEMPLATE = """\
 #pragma once
 
-#if defined(_WIN32)
+// The GL headers take their calling convention from the platform's.
 #include <windows.h>
-#endif
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 

@@ -98,6 +98,24 @@ class Generated(unittest.TestCase):
         self.assertEqual(checked, [f.name for f in self.db.table if f.in_registry])
         self.assertEqual(len(checked), 1490 - 36)
 
+    def test_loaders(self):
+        decls = self.read("zyr_ogl/extensionator/ExtensionManagerLoaders.inc")
+        gl_tokens = [e.name for e in self.db.extensions if e.value < 328]
+        self.assertEqual(re.findall(r"^    bool init_(\w+)\(\);$", decls, re.M), gl_tokens)
+        parts = "".join(self.read("zyr_ogl/extensionator/ExtensionManagerLoaders%d.cpp" % i) for i in range(4))
+        self.assertEqual(re.findall(r"^        &ExtensionManager::init_(\w+),$", parts, re.M), gl_tokens)
+        self.assertEqual(re.findall(r"^bool ExtensionManager::init_(\w+)\(\)$", parts, re.M), gl_tokens)
+        loads = re.findall(r'^    found &= load\(table\.(gl\w+), "(gl\w+)"\);$', parts, re.M)
+        self.assertEqual(loads, [(f.name, f.name) for f in self.db.table])
+        for text in [
+            "bool ExtensionManager::init_GL_3DFX_multisample()\n{\n    return true;\n}\n",
+            "bool ExtensionManager::init_GL_3DFX_tbuffer()\n{\n    FunctionTable& table = *tableExt_;\n"
+            "    bool found = true;\n    found &= load(table.glTbufferMask3DFX, \"glTbufferMask3DFX\");\n"
+            "    return found;\n}\n",
+            "    if (value >= 328)\n        return false;\n",
+        ]:
+            self.assertIn(text, parts)
+
 
 if __name__ == "__main__":
     unittest.main()
