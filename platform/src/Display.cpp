@@ -120,10 +120,9 @@ bool sameAdapter(Device const& a, Device const& b) {
 }
 
 DevicePtr deviceAt(int index) {
-  DeviceTable& t = deviceTable();
-  std::lock_guard<std::mutex> lock(t.mutex);
-  if (index < 0 || static_cast<size_t>(index) >= t.devices.size()) return nullptr;
-  return t.devices[index];
+  std::vector<DevicePtr> const devices = allDevices();
+  if (index < 0 || static_cast<size_t>(index) >= devices.size()) return nullptr;
+  return devices[index];
 }
 
 std::vector<DevicePtr> allDevices() {

@@ -45,7 +45,8 @@ public:
 
 private:
   void* replacement_ = nullptr;
-  DWORD injected_ = 0;
+  bool injected_ = false;
+  DWORD code_ = 0;
 };
 
 void setError(DWORD code);
@@ -289,7 +290,7 @@ void resetGL();
 unsigned countedCalls(std::string const& name);
 void resetCounts();
 void setInjection(std::string const& name, unsigned count, DWORD code);
-DWORD takeInjection(std::string const& name);
+bool takeInjection(std::string const& name);
 void setGlobalReplacement(std::string const& name, void* function);
 void resetCalls();
 void setHandleReuse(bool enable);

@@ -58,13 +58,14 @@ Call::Call(char const* function) {
   auto i = t.injections.find(name);
   if (i != t.injections.end() && i->second.remaining > 0) {
     --i->second.remaining;
-    injected_ = i->second.code;
+    injected_ = true;
+    code_ = i->second.code;
   }
 }
 
 bool Call::failed() const {
-  if (injected_ == 0) return false;
-  setError(injected_);
+  if (!injected_) return false;
+  setError(code_);
   return true;
 }
 
@@ -101,14 +102,14 @@ void setInjection(std::string const& name, unsigned count, DWORD code) {
 }
 
 // Takes one injected failure of a function that does not go through Call (the
-// OpenGL exports); returns its code or 0.
-DWORD takeInjection(std::string const& name) {
+// OpenGL exports).
+bool takeInjection(std::string const& name) {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
   auto i = t.injections.find(name);
-  if (i == t.injections.end() || i->second.remaining == 0) return 0;
+  if (i == t.injections.end() || i->second.remaining == 0) return false;
   --i->second.remaining;
-  return i->second.code;
+  return true;
 }
 
 void setGlobalReplacement(std::string const& name, void* function) {

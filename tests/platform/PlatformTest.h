@@ -7,6 +7,7 @@
 #include <wgl_extensions.h>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,0 +1,134 @@
+// WGL_ARB_pbuffer and WGL_ARB_render_texture: a pbuffer is a drawable of its
+// own, and its colour buffer can fill a texture of the current context.
+
+#include "PlatformTest.h"
+
+namespace {
+
+class PbufferTest : public PlatformTest {
+protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    window_ = std::make_unique<TestContext>();
+    ASSERT_TRUE(window_->makeCurrent());
+    choose_ = procAddress<PFNWGLCHOOSEPIXELFORMATARBPROC>("wglChoosePixelFormatARB");
+    create_ = procAddress<PFNWGLCREATEPBUFFERARBPROC>("wglCreatePbufferARB");
+    getDC_ = procAddress<PFNWGLGETPBUFFERDCARBPROC>("wglGetPbufferDCARB");
+    releaseDC_ = procAddress<PFNWGLRELEASEPBUFFERDCARBPROC>("wglReleasePbufferDCARB");
+    destroy_ = procAddress<PFNWGLDESTROYPBUFFERARBPROC>("wglDestroyPbufferARB");
+    query_ = procAddress<PFNWGLQUERYPBUFFERARBPROC>("wglQueryPbufferARB");
+    bind_ = procAddress<PFNWGLBINDTEXIMAGEARBPROC>("wglBindTexImageARB");
+    release_ = procAddress<PFNWGLRELEASETEXIMAGEARBPROC>("wglReleaseTexImageARB");
+    setAttrib_ = procAddress<PFNWGLSETPBUFFERATTRIBARBPROC>("wglSetPbufferAttribARB");
+    int const asked[] = {WGL_DRAW_TO_PBUFFER_ARB, 1, WGL_BIND_TO_TEXTURE_RGBA_ARB, 1, WGL_RED_BITS_ARB, 8,
+                         WGL_ALPHA_BITS_ARB, 8, WGL_PIXEL_TYPE_ARB, WGL_TYPE_RGBA_ARB, 0};
+    UINT count = 0;
+    ASSERT_TRUE(choose_(window_->window.dc(), asked, nullptr, 1, &format_, &count));
+    ASSERT_EQ(1u, count);
+  }
+  void TearDown() override {
+    window_.reset();
+    PlatformTest::TearDown();
+  }
+
+  std::unique_ptr<TestContext> window_;
+  int format_ = 0;
+  PFNWGLCHOOSEPIXELFORMATARBPROC choose_ = nullptr;
+  PFNWGLCREATEPBUFFERARBPROC create_ = nullptr;
+  PFNWGLGETPBUFFERDCARBPROC getDC_ = nullptr;
+  PFNWGLRELEASEPBUFFERDCARBPROC releaseDC_ = nullptr;
+  PFNWGLDESTROYPBUFFERARBPROC destroy_ = nullptr;
+  PFNWGLQUERYPBUFFERARBPROC query_ = nullptr;
+  PFNWGLBINDTEXIMAGEARBPROC bind_ = nullptr;
+  PFNWGLRELEASETEXIMAGEARBPROC release_ = nullptr;
+  PFNWGLSETPBUFFERATTRIBARBPROC setAttrib_ = nullptr;
+};
+
+TEST_F(PbufferTest, APbufferIsADrawableWithADeviceContext) {
+  int const attributes[] = {WGL_TEXTURE_FORMAT_ARB, WGL_TEXTURE_RGBA_ARB, WGL_TEXTURE_TARGET_ARB, WGL_TEXTURE_2D_ARB,
+                            0};
+  HPBUFFERARB pb = create_(window_->window.dc(), format_, 32, 16, attributes);
+  ASSERT_NE(nullptr, pb);
+  int width = 0, height = 0, target = 0;
+  EXPECT_TRUE(query_(pb, WGL_PBUFFER_WIDTH_ARB, &width));
+  EXPECT_TRUE(query_(pb, WGL_PBUFFER_HEIGHT_ARB, &height));
+  EXPECT_TRUE(query_(pb, WGL_TEXTURE_TARGET_ARB, &target));
+  EXPECT_EQ(32, width);
+  EXPECT_EQ(16, height);
+  EXPECT_EQ(WGL_TEXTURE_2D_ARB, target);
+  HDC dc = getDC_(pb);
+  ASSERT_NE(nullptr, dc);
+  EXPECT_EQ(format_, GetPixelFormat(dc));
+  HGLRC rc = wglCreateContext(dc);
+  ASSERT_TRUE(wglShareLists(window_->rc, rc));
+  ASSERT_TRUE(wglMakeCurrent(dc, rc));
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ((std::array<int, 4>{0, 255, 0, 255}), readPixel(31, 15));
+  glFinish();
+
+  // Its colour buffer fills the texture bound in the window's context.
+  ASSERT_TRUE(window_->makeCurrent());
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  ASSERT_TRUE(bind_(pb, WGL_FRONT_LEFT_ARB));
+  unsigned char texels[32 * 16 * 4] = {0};
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  EXPECT_EQ(0, texels[0]);
+  EXPECT_EQ(255, texels[1]);
+  EXPECT_EQ(255, texels[sizeof texels - 1]);
+  EXPECT_EQ(GLint(texture), [] {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    return bound;
+  }());
+  EXPECT_FALSE(bind_(pb, WGL_FRONT_LEFT_ARB));  // bound already
+  EXPECT_EQ(DWORD(ERROR_INVALID_OPERATION), GetLastError());
+  EXPECT_TRUE(release_(pb, WGL_FRONT_LEFT_ARB));
+  EXPECT_FALSE(release_(pb, WGL_FRONT_LEFT_ARB));
+  int const level[] = {WGL_MIPMAP_LEVEL_ARB, 1, 0};
+  EXPECT_TRUE(setAttrib_(pb, level));
+  int mipmap = -1;
+  EXPECT_TRUE(query_(pb, WGL_MIPMAP_LEVEL_ARB, &mipmap));
+  EXPECT_EQ(1, mipmap);
+
+  EXPECT_TRUE(wglDeleteContext(rc));
+  EXPECT_EQ(1, releaseDC_(pb, dc));
+  EXPECT_TRUE(destroy_(pb));
+  EXPECT_FALSE(destroy_(pb));
+  EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_EQ(0, GetPixelFormat(dc));
+}
+
+TEST_F(PbufferTest, CreationChecksItsArguments) {
+  struct Case {
+    char const* title;
+    int format;
+    int width;
+    std::vector<int> attributes;
+    DWORD error;
+  };
+  int const windowOnly = GetPixelFormat(window_->window.dc());
+  Case const cases[] = {
+      {"no such format", 0, 8, {0}, DWORD(ERROR_INVALID_PIXEL_FORMAT)},
+      {"zero width", format_, 0, {0}, DWORD(ERROR_INVALID_DATA)},
+      {"texture format without a target", format_, 8, {WGL_TEXTURE_FORMAT_ARB, WGL_TEXTURE_RGBA_ARB, 0},
+       DWORD(ERROR_INVALID_DATA)},
+      {"unknown attribute", format_, 8, {0x7777, 1, 0}, DWORD(ERROR_INVALID_DATA)},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(nullptr, create_(window_->window.dc(), c.format, c.width, 8, c.attributes.data()));
+    EXPECT_EQ(c.error, GetLastError());
+  }
+  // A window format that also draws to pbuffers is fine, but it binds as no texture.
+  HPBUFFERARB pb = create_(window_->window.dc(), windowOnly, 8, 8, nullptr);
+  ASSERT_NE(nullptr, pb);
+  EXPECT_FALSE(bind_(pb, WGL_FRONT_LEFT_ARB));
+  EXPECT_EQ(DWORD(ERROR_INVALID_OPERATION), GetLastError());
+  EXPECT_FALSE(bind_(pb, 0x2087));  // WGL_AUX0_ARB: there are no auxiliary buffers
+  EXPECT_TRUE(destroy_(pb));
+}
+
+}  // namespace

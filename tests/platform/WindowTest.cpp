@@ -1,0 +1,215 @@
+// USER32 and KERNEL32: window classes, hidden windows and their device
+// contexts, the frame metrics, cursors, module handle and the last error.
+
+#include "PlatformTest.h"
+
+#include <thread>
+
+namespace {
+
+using WindowTest = PlatformTest;
+
+WNDCLASSEXA windowClass(char const* name) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_CLASSDC;
+  wc.lpfnWndProc = &testWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = name;
+  return wc;
+}
+
+HWND createWindow(char const* className, int x = 0, int y = 0, DWORD style = WS_OVERLAPPEDWINDOW) {
+  return CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, className, nullptr, style, x, y, 24, 47, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST_F(WindowTest, ClassesAreKeyedByCaseInsensitiveNameAndModule) {
+  WNDCLASSEXA wc = windowClass("ClassA");
+  ATOM const atom = RegisterClassExA(&wc);
+  EXPECT_NE(0, atom);
+  WNDCLASSEXA same = windowClass("CLASSA");
+  EXPECT_EQ(0, RegisterClassExA(&same));
+  EXPECT_EQ(DWORD(ERROR_CLASS_ALREADY_EXISTS), GetLastError());
+  WNDCLASSEXA otherModule = windowClass("ClassA");
+  otherModule.hInstance = reinterpret_cast<HINSTANCE>(0x1234000);
+  EXPECT_NE(0, RegisterClassExA(&otherModule));
+  EXPECT_TRUE(UnregisterClassA("classa", otherModule.hInstance));
+
+  HWND w = createWindow("classA");
+  ASSERT_NE(nullptr, w);
+  EXPECT_FALSE(UnregisterClassA("ClassA", wc.hInstance));
+  EXPECT_EQ(DWORD(ERROR_CLASS_HAS_WINDOWS), GetLastError());
+  EXPECT_TRUE(DestroyWindow(w));
+  EXPECT_TRUE(UnregisterClassA(MAKEINTATOM(atom), wc.hInstance));
+  EXPECT_FALSE(UnregisterClassA("ClassA", wc.hInstance));
+  EXPECT_EQ(DWORD(ERROR_CLASS_DOES_NOT_EXIST), GetLastError());
+}
+
+TEST_F(WindowTest, RegisterClassChecksTheRecord) {
+  struct Case {
+    char const* title;
+    void (*change)(WNDCLASSEXA&);
+  };
+  Case const cases[] = {
+      {"wrong size", [](WNDCLASSEXA& wc) { wc.cbSize = 48; }},
+      {"no name", [](WNDCLASSEXA& wc) { wc.lpszClassName = nullptr; }},
+      {"no window procedure", [](WNDCLASSEXA& wc) { wc.lpfnWndProc = nullptr; }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.title);
+    WNDCLASSEXA wc = windowClass("Checked");
+    c.change(wc);
+    EXPECT_EQ(0, RegisterClassExA(&wc));
+    EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
+  }
+}
+
+TEST_F(WindowTest, CreateWindowNeedsARegisteredClass) {
+  EXPECT_EQ(nullptr, createWindow("NoSuchClass"));
+  EXPECT_EQ(DWORD(ERROR_CANNOT_FIND_WND_CLASS), GetLastError());
+}
+
+TEST_F(WindowTest, TheAdjustedRectangleGivesAnEightByEightClientArea) {
+  RECT r{0, 0, 8, 8};
+  ASSERT_TRUE(AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE));
+  EXPECT_LT(r.left, 0);
+  EXPECT_LT(r.top, 0);
+  EXPECT_GT(r.right, 8);
+  EXPECT_GT(r.bottom, 8);
+  TestWindow w(-1920, 0);
+  RECT client, window;
+  ASSERT_TRUE(GetClientRect(w.hwnd(), &client));
+  EXPECT_EQ(0, client.left);
+  EXPECT_EQ(8, client.right);
+  EXPECT_EQ(8, client.bottom);
+  ASSERT_TRUE(GetWindowRect(w.hwnd(), &window));
+  EXPECT_EQ(-1920, window.left);
+  EXPECT_EQ(r.right - r.left, window.right - window.left);
+  EXPECT_FALSE(IsWindowVisible(w.hwnd()));
+}
+
+TEST_F(WindowTest, EachWindowHasOneStableDeviceContext) {
+  TestWindow a;
+  TestWindow b;
+  EXPECT_EQ(a.dc(), GetDC(a.hwnd()));
+  EXPECT_NE(a.dc(), b.dc());
+  EXPECT_EQ(1, ReleaseDC(a.hwnd(), a.dc()));
+  EXPECT_EQ(a.dc(), GetDC(a.hwnd()));  // a class DC outlives ReleaseDC
+  EXPECT_EQ(0, ReleaseDC(a.hwnd(), b.dc()));
+  EXPECT_EQ(DWORD(ERROR_DC_NOT_FOUND), GetLastError());
+}
+
+TEST_F(WindowTest, DestroyingAWindowInvalidatesItsDeviceContext) {
+  TestWindow w;
+  HWND const hwnd = w.hwnd();
+  HDC const dc = w.dc();
+  w.destroy();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(nullptr, GetDC(hwnd));
+  EXPECT_EQ(DWORD(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+  EXPECT_EQ(0, GetPixelFormat(dc));
+  EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_FALSE(DestroyWindow(hwnd));
+}
+
+TEST_F(WindowTest, HandleValuesAreNotReusedUnlessATestAsks) {
+  HWND first;
+  {
+    TestWindow w;
+    first = w.hwnd();
+  }
+  TestWindow second;
+  EXPECT_NE(first, second.hwnd());
+
+  seams::reuseHandles(true);
+  HGLRC freed;
+  {
+    TestContext c;
+    freed = c.rc;
+  }
+  TestContext again;
+  EXPECT_EQ(freed, again.rc);
+}
+
+TEST_F(WindowTest, ModuleHandleAndCursors) {
+  HMODULE const module = GetModuleHandleA(nullptr);
+  EXPECT_NE(nullptr, module);
+  EXPECT_EQ(module, GetModuleHandleA(nullptr));
+  EXPECT_EQ(nullptr, GetModuleHandleA("other.dll"));
+  EXPECT_EQ(DWORD(ERROR_MOD_NOT_FOUND), GetLastError());
+  HCURSOR const arrow = LoadCursorA(nullptr, IDC_ARROW);
+  EXPECT_NE(nullptr, arrow);
+  EXPECT_EQ(arrow, LoadCursorA(nullptr, IDC_ARROW));
+  EXPECT_EQ(nullptr, LoadCursorA(nullptr, "MyCursor"));
+  EXPECT_EQ(0, DefWindowProcA(nullptr, 1, 0, 0));
+}
+
+TEST_F(WindowTest, TheLastErrorBelongsToTheThread) {
+  SetLastError(1234);
+  DWORD other = 0;
+  std::thread([&] {
+    other = GetLastError();
+    SetLastError(99);
+  }).join();
+  EXPECT_EQ(0u, other);
+  EXPECT_EQ(1234u, GetLastError());
+}
+
+TEST_F(WindowTest, InjectedFailuresReturnTheFailureValueAndCode) {
+  TestWindow w;
+  setRgbaFormat(w.dc());
+  struct Case {
+    char const* function;
+    bool (*call)(TestWindow const&);
+  };
+  Case const cases[] = {
+      {"GetDC", [](TestWindow const& t) { return GetDC(t.hwnd()) == nullptr; }},
+      {"ChoosePixelFormat",
+       [](TestWindow const& t) {
+         PIXELFORMATDESCRIPTOR const pfd = descriptor(24, 0, 0, 0, false);
+         return ChoosePixelFormat(t.dc(), &pfd) == 0;
+       }},
+      {"SetPixelFormat", [](TestWindow const& t) { return !SetPixelFormat(t.dc(), 1, nullptr); }},
+      {"wglCreateContext", [](TestWindow const& t) { return wglCreateContext(t.dc()) == nullptr; }},
+      {"RegisterClassExA",
+       [](TestWindow const&) {
+         WNDCLASSEXA wc = windowClass("Injected");
+         return RegisterClassExA(&wc) == 0;
+       }},
+      {"CreateWindowExA", [](TestWindow const& t) { return createWindow(t.className()) == nullptr; }},
+      {"EnumDisplaySettingsA",
+       [](TestWindow const&) {
+         DEVMODEA mode{};
+         mode.dmSize = sizeof mode;
+         return !EnumDisplaySettingsA("\\\\.\\DISPLAY1", ENUM_CURRENT_SETTINGS, &mode);
+       }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.function);
+    seams::resetCallCounts();
+    seams::failNextCalls(c.function, 1, 4242);
+    SetLastError(0);
+    EXPECT_TRUE(c.call(w));
+    EXPECT_EQ(4242u, GetLastError());
+    EXPECT_EQ(1u, seams::callCount(c.function));
+  }
+  // Only the next call was to fail.
+  EXPECT_NE(nullptr, GetDC(w.hwnd()));
+}
+
+TEST_F(WindowTest, ATestCanReplaceAnExportedFunction) {
+  static HWND seen = nullptr;
+  seams::replaceFunction(seams::kAllDevices, "DestroyWindow",
+                         reinterpret_cast<void*>(+[](HWND h) -> BOOL {
+                           seen = h;
+                           return FALSE;
+                         }));
+  TestWindow w;
+  EXPECT_FALSE(DestroyWindow(w.hwnd()));
+  EXPECT_EQ(w.hwnd(), seen);
+  EXPECT_TRUE(IsWindow(w.hwnd()));
+  seams::replaceFunction(seams::kAllDevices, "DestroyWindow", nullptr);
+}
+
+}  // namespace
