@@ -23,5 +23,6 @@ TEMPLATES = [
     "loaders",
     "recording_interceptor",
     "opengl32",
+    "opengl32_sweep",
     "tracer",
 ]

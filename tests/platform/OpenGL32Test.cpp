@@ -6,6 +6,11 @@
 
 #include <GL/glu.h>
 
+#include <fstream>
+#include <set>
+
+#include "platform/testing/OpenGL32Sweep.h"
+
 namespace {
 
 using OpenGL32Test = PlatformTest;
@@ -88,6 +93,37 @@ TEST_F(OpenGL32Test, ReplacementsPerDeviceAndForAllDevicesAndCounts) {
   glCallList(list);
   EXPECT_EQ(2, allDevicesCalls);
   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+TEST_F(OpenGL32Test, EveryExportReachesItsTargetWithItsArgumentsUnchanged) {
+  namespace sweep = ZYR::platform::sweep;
+  std::set<std::string> names;
+  for (sweep::Case const& c : sweep::kCases) {
+    SCOPED_TRACE(c.name);
+    names.insert(c.name);
+    seams::resetCallCounts();
+    seams::replaceFunction(seams::kAllDevices, c.name, c.fake);
+    EXPECT_TRUE(c.call());
+    seams::replaceFunction(seams::kAllDevices, c.name, nullptr);
+    EXPECT_EQ(1u, seams::callCount(c.name));
+  }
+  EXPECT_EQ(336u, names.size());
+}
+
+TEST_F(OpenGL32Test, GoldenLinesOfTheGeneratedExports) {
+  std::ifstream in(ZYR_GENERATED_DIR "/platform/OpenGL32.cpp");
+  ASSERT_TRUE(in.good());
+  std::set<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  char const* const golden[] = {
+      "const GLubyte * APIENTRY glGetString(GLenum a0) {",
+      "  return reinterpret_cast<const GLubyte *(APIENTRYP)(GLenum)>(::ZYR::platform::detail::gl11Entry(117))(a0);",
+      "void APIENTRY glCallLists(GLsizei a0, GLenum a1, const void *a2) {",
+      "void APIENTRY glAccum(GLenum a0, GLfloat a1) {",
+      "    \"glAccum\",",
+      "    \"glViewport\",",
+  };
+  for (char const* g : golden) EXPECT_TRUE(lines.count(g)) << g;
 }
 
 }  // namespace
