@@ -1,0 +1,388 @@
+#include "zyr_ogl/extensionator/OpenGLTracer.h"
+
+#include "zyr_core/Exception.h"
+#include "zyr_ogl/extensionator/TokenName.h"
+#include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ios>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ZYR::OGL::OpenGLInterceptor;
+using ZYR::OGL::OpenGLTracer;
+namespace rec = ZYR::OGL::testing;
+
+// A pointer argument of whatever pointer type the entry takes, with a known
+// value. The tracer writes it and never reads through it.
+struct AnyPointer {
+    std::uintptr_t bits;
+    template <class T>
+    operator T*() const
+    {
+        return reinterpret_cast<T*>(bits);
+    }
+};
+
+AnyPointer const kP{0x0000ABCD12345678u};
+AnyPointer const kQ{0x1F0u};
+AnyPointer const kNull{0};
+#define P_HEX "0000ABCD12345678"
+#define Q_HEX "00000000000001F0"
+#define NULL_HEX "0000000000000000"
+
+struct ExampleLine {
+    char const* call;
+    void (*run)(OpenGLInterceptor&);
+    std::string expected;
+};
+
+#define TRACE_EXAMPLE(call, expected) \
+    ExampleLine{#call, [](OpenGLInterceptor& t) { t.call; }, std::string(expected, sizeof(expected) - 1)},
+
+std::vector<ExampleLine> const exampleLines = {
+#include "TracerExampleLines.inc"
+};
+
+#undef TRACE_EXAMPLE
+
+// Every line the tracer's description gives, byte for byte (NUL and 255
+// bytes included), each traced call forwarded exactly once.
+TEST(OpenGLTracer, WritesEveryExampleLineExactly)
+{
+    for (ExampleLine const& example : exampleLines) {
+        std::ostringstream out;
+        rec::RecordingInterceptor below;
+        OpenGLTracer tracer(out, &below);
+        example.run(tracer);
+        EXPECT_EQ(example.expected, out.str()) << example.call;
+        EXPECT_EQ(1u, below.calls().size()) << example.call;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// One sweep over all 1,826 entries, with argument values chosen per form so
+// that a wrong form, a swapped argument or a truncated value shows.
+
+std::uint64_t argumentBits(std::string const& form, unsigned i, char const* name)
+{
+    if (form == "E") return 0x0DE1;
+    if (form == "B") return 2;
+    if (form == "U") return 0xFFFFFFF0u + i;
+    if (form == "H") return 5 + i;
+    if (form == "I") return rec::toBits<std::int32_t>(-7 - static_cast<int>(i));
+    if (form == "S") return rec::toBits<std::int16_t>(static_cast<std::int16_t>(-2 - static_cast<int>(i)));
+    if (form == "US") return 65535u - i;
+    if (form == "F" || form == "FP") return rec::toBits(-2.5f - static_cast<float>(i));
+    if (form == "D") return rec::toBits(0.1 + i);
+    if (form == "W") return 0x100000005ull + (static_cast<std::uint64_t>(i) << 33);
+    if (form == "Q") return 0xFFFFFFFFFFFFFFFFull - i;
+    if (form == "C") return static_cast<unsigned char>('A' + i);
+    if (form == "P") return 0x00007F0000000010ull + i;
+    if (form == "T") return rec::toBits(name);
+    ADD_FAILURE() << "unknown form " << form;
+    return 0;
+}
+
+template <class T>
+std::string streamed(T value)
+{
+    std::ostringstream s;
+    s << value;
+    return s.str();
+}
+
+// The written form of one argument, from its form letter alone.
+std::string expectedText(std::string const& form, std::uint64_t bits)
+{
+    std::uint32_t const low = static_cast<std::uint32_t>(bits);
+    if (form == "E") return TokenName(low);
+    if (form == "B") return boolToString(static_cast<unsigned char>(bits));
+    if (form == "U") return std::to_string(low);
+    if (form == "H") return "(GLhandleARB)" + std::to_string(low);
+    if (form == "I" || form == "W") return std::to_string(static_cast<std::int32_t>(low));
+    if (form == "S") return std::to_string(static_cast<std::int16_t>(bits));
+    if (form == "US") return std::to_string(static_cast<std::uint16_t>(bits));
+    if (form == "F") return "makeFloat(" + std::to_string(static_cast<std::int32_t>(low)) + ") /* "
+                            + streamed(rec::fromBits<float>(bits)) + " */";
+    if (form == "FP") return streamed(rec::fromBits<float>(bits));
+    if (form == "D") return streamed(rec::fromBits<double>(bits));
+    if (form == "Q") return std::to_string(bits);
+    if (form == "C") return std::string(1, static_cast<char>(bits));
+    if (form == "T") return rec::fromBits<char const*>(bits);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(bits));
+    return hex;
+}
+
+std::vector<std::string> splitForms(char const* forms)
+{
+    std::vector<std::string> out;
+    std::string all(forms);
+    for (std::size_t start = 0; !all.empty() && start <= all.size();) {
+        std::size_t const comma = std::min(all.find(',', start), all.size());
+        out.push_back(all.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return out;
+}
+
+// Two tracers share one stream above the recording interceptor: the upper
+// one's line must be whole before the lower one writes, and both lines must
+// be the entry's exact line. The recording interceptor sees the call once,
+// with every argument's bits, and its result comes back unchanged.
+TEST(OpenGLTracer, EveryEntryWritesItsLineThenForwardsTheCallOnce)
+{
+    static char const name[] = "vertexColor";
+    static char const file[] = "sweep.cpp";
+    std::ostringstream out;
+    rec::RecordingInterceptor below;
+    OpenGLTracer lower(out, &below);
+    OpenGLTracer upper(out, &lower);
+    for (unsigned slot = 0; slot < rec::numberOfEntries; ++slot) {
+        rec::EntryInfo const& info = rec::entryInfo(slot);
+        std::vector<std::string> const forms = splitForms(info.forms);
+        ASSERT_EQ(info.arguments, forms.size()) << info.name;
+        std::uint64_t arguments[16] = {};
+        std::string line = std::string(file) + ":" + std::to_string(1000 + slot) + ": " + info.name + "(";
+        for (unsigned i = 0; i < info.arguments; ++i) {
+            arguments[i] = argumentBits(forms[i], i, name);
+            line += (i ? ", " : "") + expectedText(forms[i], arguments[i]);
+        }
+        line += ")\n";
+        std::uint64_t const resultMask =
+            info.resultSize >= 8 ? ~0ull : (1ull << (8 * info.resultSize)) - 1;
+        std::uint64_t const result = 0xA5C3F00F5AC30FF0ull & resultMask;
+        below.setResult(slot, result);
+        out.str("");
+        below.clear();
+
+        std::uint64_t const returned = rec::invokeEntry(upper, slot, file, 1000 + slot, arguments);
+
+        EXPECT_EQ(line + line, out.str()) << info.name;
+        EXPECT_EQ(result, returned & resultMask) << info.name;
+        ASSERT_EQ(1u, below.calls().size()) << info.name;
+        rec::RecordedCall const& call = below.calls()[0];
+        EXPECT_EQ(slot, call.slot);
+        EXPECT_EQ(file, call.file) << info.name;
+        EXPECT_EQ(1000 + slot, call.line) << info.name;
+        ASSERT_EQ(info.arguments, call.arguments.size()) << info.name;
+        for (unsigned i = 0; i < info.arguments; ++i) {
+            std::uint64_t const mask = info.sizes[i] >= 8 ? ~0ull : (1ull << (8 * info.sizes[i])) - 1;
+            EXPECT_EQ(arguments[i] & mask, call.arguments[i]) << info.name << " argument " << i;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The stream: its settings, its state and its exceptions belong to the client.
+
+// Keeps what it is given up to a limit, then refuses every further character
+// (so the stream goes bad mid-line); counts flushes.
+class LimitedBuffer : public std::streambuf {
+public:
+    explicit LimitedBuffer(std::size_t limit) : limit_(limit) {}
+    std::string kept;
+    int syncs = 0;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        if (kept.size() >= limit_) {
+            return traits_type::eof();
+        }
+        kept.push_back(traits_type::to_char_type(c));
+        return c;
+    }
+    int sync() override
+    {
+        ++syncs;
+        return 0;
+    }
+
+private:
+    std::size_t limit_;
+};
+
+unsigned slotOf(char const* name)
+{
+    for (unsigned slot = 0; slot < rec::numberOfEntries; ++slot) {
+        if (std::strcmp(rec::entryInfo(slot).name, name) == 0) {
+            return slot;
+        }
+    }
+    ADD_FAILURE() << "no entry " << name;
+    return 0;
+}
+
+class OpenGLTracerStream : public ::testing::Test {
+protected:
+    std::ostringstream out;
+    rec::RecordingInterceptor below;
+    OpenGLTracer tracer{out, &below};
+};
+
+// Numbers follow the stream's base; pointers keep their fixed form; the
+// tracer leaves every setting as it found it.
+TEST_F(OpenGLTracerStream, WritesUnderTheStreamsSettingsAndLeavesThemAlone)
+{
+    out << std::hex << std::showbase << std::uppercase;
+    out.precision(3);
+    out.fill('*');
+    std::ios_base::fmtflags const flags = out.flags();
+    out.str("");
+
+    tracer.cgmCallList("scene", 42, 255);
+    tracer.cgmClearIndex("scene", 42, 1.0f / 3.0f);
+    tracer.cgmColor3ubv("scene", 42, kP);
+
+    EXPECT_EQ("scene:0X2A: glCallList(0XFF)\n"
+              "scene:0X2A: glClearIndex(makeFloat(0X3EAAAAAB) /* 0.333 */)\n"
+              "scene:0X2A: glColor3ubv(" P_HEX ")\n",
+              out.str());
+    EXPECT_EQ(flags, out.flags());
+    EXPECT_EQ(3, out.precision());
+    EXPECT_EQ('*', out.fill());
+}
+
+TEST_F(OpenGLTracerStream, HexadecimalModeAsTheClientSetIt)
+{
+    out << std::hex;
+    out.str("");
+    tracer.cgmCallList("scene", 42, 255);
+    EXPECT_EQ("scene:2a: glCallList(ff)\n", out.str());
+    EXPECT_TRUE(out.flags() & std::ios_base::hex);
+}
+
+// A failed stream takes nothing; the call still goes on and its result comes back.
+TEST_F(OpenGLTracerStream, FailedStreamStillForwardsAndReturns)
+{
+    out.setstate(std::ios_base::failbit);
+    below.setResult(slotOf("glIsTexture"), 1);
+    EXPECT_EQ(1, tracer.cgmIsTexture("scene", 42, 7));
+    EXPECT_EQ("", out.str());
+    ASSERT_EQ(1u, below.calls().size());
+    EXPECT_EQ(slotOf("glIsTexture"), below.calls()[0].slot);
+}
+
+// With exceptions enabled, a failing insertion leaves the entry at once: the
+// stream keeps the part written, the call is not forwarded.
+TEST(OpenGLTracerStreamExceptions, FailingInsertionStopsTheCall)
+{
+    LimitedBuffer buffer(12);
+    std::ostream out(&buffer);
+    out.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+    rec::RecordingInterceptor below;
+    OpenGLTracer tracer(out, &below);
+    EXPECT_THROW(tracer.cgmBindTexture("scene", 42, 3553, 7), std::ios_base::failure);
+    EXPECT_EQ("scene:42: gl", buffer.kept);
+    EXPECT_TRUE(below.calls().empty());
+}
+
+// Lines reach the buffer by its own rules: the tracer never flushes, not in
+// an entry and not when it is destroyed, and a null file does not break the
+// stream for later lines.
+TEST(OpenGLTracerStreamBuffer, NeverFlushesAndSurvivesANullFile)
+{
+    LimitedBuffer buffer(1000);
+    std::ostream out(&buffer);
+    rec::RecordingInterceptor below;
+    {
+        OpenGLTracer tracer(out, &below);
+        tracer.cgmFlush(nullptr, 3);
+        tracer.cgmFinish("scene", 4);
+    }
+    EXPECT_EQ(":3: glFlush()\nscene:4: glFinish()\n", buffer.kept);
+    EXPECT_EQ(0, buffer.syncs);
+    EXPECT_TRUE(out.good());
+}
+
+TEST_F(OpenGLTracerStream, SetOutputStreamMovesLaterLines)
+{
+    std::ostringstream other;
+    tracer.cgmFlush("scene", 1);
+    tracer.setOutputStream(other);
+    EXPECT_EQ(&other, tracer.outputStream());
+    tracer.cgmFinish("scene", 2);
+    EXPECT_EQ("scene:1: glFlush()\n", out.str());
+    EXPECT_EQ("scene:2: glFinish()\n", other.str());
+}
+
+// Of two stacked tracers the upper sees the call first; both forward it
+// unchanged to the one call that reaches the bottom.
+TEST_F(OpenGLTracerStream, StackedTracersEachWriteTheirLine)
+{
+    std::ostringstream upperOut;
+    OpenGLTracer upper(upperOut, &tracer);
+    below.setResult(slotOf("glGenLists"), 3);
+    EXPECT_EQ(3u, upper.cgmGenLists("scene", 42, 4));
+    EXPECT_EQ("scene:42: glGenLists(4)\n", upperOut.str());
+    EXPECT_EQ("scene:42: glGenLists(4)\n", out.str());
+    ASSERT_EQ(1u, below.calls().size());
+    EXPECT_EQ(std::vector<std::uint64_t>{4}, below.calls()[0].arguments);
+}
+
+// An exception from below passes through unchanged, after the line of the
+// failing call is complete in the stream. Here the lower interceptor is a
+// tracer that was never given a next interceptor.
+TEST_F(OpenGLTracerStream, ExceptionFromBelowPassesAfterTheLine)
+{
+    std::ostringstream lowerOut;
+    OpenGLTracer lower(lowerOut);
+    tracer.setInterceptor(&lower);
+    try {
+        tracer.cgmDrawArrays("scene", 42, 4, 0, 3);
+        FAIL() << "no exception";
+    } catch (ZYR::InternalException const& e) {
+        EXPECT_STREQ("Enforce interceptor() != NULL", e.text());
+    }
+    EXPECT_EQ("scene:42: glDrawArrays(GL_LINE_BIT, 0, 3)\n", out.str());
+    EXPECT_EQ("", lowerOut.str());
+    EXPECT_TRUE(below.calls().empty());
+}
+
+// ---------------------------------------------------------------------------
+// The class itself.
+
+TEST(OpenGLTracerClass, DefaultsToStandardOutputWithoutANextInterceptor)
+{
+    OpenGLTracer tracer;
+    EXPECT_EQ(&std::cout, tracer.outputStream());
+    EXPECT_EQ(nullptr, tracer.interceptor());
+    OpenGLTracer const& constTracer = tracer;
+    EXPECT_EQ(&std::cout, constTracer.outputStream());
+}
+
+// A tracer never pushed nor given a next interceptor refuses the call, and
+// writes nothing for it.
+TEST(OpenGLTracerClass, WithoutNextInterceptorThrowsAndWritesNothing)
+{
+    std::ostringstream out;
+    OpenGLTracer tracer(out);
+    try {
+        tracer.cgmGetError("scene", 42);
+        FAIL() << "no exception";
+    } catch (ZYR::InternalException const& e) {
+        EXPECT_STREQ("Enforce interceptor() != NULL", e.text());
+    }
+    EXPECT_EQ("", out.str());
+
+    rec::RecordingInterceptor below;
+    tracer.setInterceptor(&below);
+    tracer.cgmGetError("scene", 43);
+    EXPECT_EQ("scene:43: glGetError()\n", out.str());
+}
+
+} // namespace
