@@ -181,7 +181,7 @@ void resetDevices() {
   s->replacements.clear();
   for (auto& r : s->gl11Replacements) r.store(nullptr);
   s->wglExtensions = testing::defaultWGLExtensions();
-  s->offer.reset();
+  ++s->stringGeneration;
 }
 
 }  // namespace detail

@@ -90,14 +90,7 @@ struct Device {
   std::map<std::string, void*> replacements;
   std::array<std::atomic<void*>, kGL11Count> gl11Replacements{};
 
-  // What the device offers, from its version and extension strings (computed
-  // when first asked, dropped when a test changes the strings).
-  struct Offer {
-    unsigned major = 0;
-    unsigned minor = 0;
-    std::set<std::string> extensions;
-  };
-  mutable std::optional<Offer> offer;
+  unsigned stringGeneration = 0;  // counts the changes of the GL strings by tests
 
   bool attached() const { return (config.stateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0; }
   bool isMonitor() const { return attached() && !(config.stateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER); }
@@ -174,6 +167,15 @@ struct DeviceContext {
   unsigned swaps = 0;
 };
 
+// What a context offers: its device's version and extensions, as its device
+// answers glGetString (the driver's strings differ between profiles).
+struct Offer {
+  unsigned generation = 0;  // the device's string generation it was read at
+  unsigned major = 0;
+  unsigned minor = 0;
+  std::set<std::string> extensions;
+};
+
 struct RenderingContext {
   HGLRC handle = nullptr;
   DevicePtr device;
@@ -185,6 +187,7 @@ struct RenderingContext {
   bool current = false;
   std::thread::id thread;
   HDC dc = nullptr;
+  std::optional<Offer> offer;  // read when first needed while current
 };
 
 struct Pbuffer {
@@ -264,8 +267,8 @@ F driverFunction(char const* name) {
   return reinterpret_cast<F>(driverGL(name));
 }
 
-// What the current device offers.
-bool deviceOffersGL(Device const& device, std::string const& name);
+// What the calling thread's current context offers. Call with the tables and the device locked.
+bool offersGL(RenderingContext& current, std::string const& name);
 bool deviceListsWGL(Device const& device, std::string const& extension);
 void invalidateOffer(Device& device);
 std::string deviceGLString(Device const* device, unsigned name, bool& isNull);

@@ -35,9 +35,11 @@ char const* providersOf(std::string const& name) {
   return (p != end && name == p->name) ? p->providers : nullptr;
 }
 
-Device::Offer const& offerOf(Device const& device) {
-  if (!device.offer) {
-    Device::Offer o;
+Offer const& offerOf(RenderingContext& rc) {
+  Device const& device = *rc.device;
+  if (!rc.offer || rc.offer->generation != device.stringGeneration) {
+    Offer o;
+    o.generation = device.stringGeneration;
     bool isNull = false;
     std::string version = deviceGLString(&device, GL_VERSION, isNull);
     char dot = 0;
@@ -47,9 +49,9 @@ Device::Offer const& offerOf(Device const& device) {
     std::istringstream words(deviceGLString(&device, GL_EXTENSIONS, isNull));
     std::string w;
     while (words >> w) o.extensions.insert(w);
-    device.offer = std::move(o);
+    rc.offer = std::move(o);
   }
-  return *device.offer;
+  return *rc.offer;
 }
 
 }  // namespace
@@ -69,11 +71,10 @@ std::string deviceGLString(Device const* device, unsigned name, bool& isNull) {
   return s ? reinterpret_cast<char const*>(s) : std::string();
 }
 
-// Call with the device locked.
-bool deviceOffersGL(Device const& device, std::string const& name) {
+bool offersGL(RenderingContext& current, std::string const& name) {
   char const* providers = providersOf(name);
   if (!providers) return false;
-  Device::Offer const& offer = offerOf(device);
+  Offer const& offer = offerOf(current);
   std::istringstream list(providers);
   std::string p;
   while (list >> p) {
@@ -98,7 +99,7 @@ bool deviceListsWGL(Device const& device, std::string const& extension) {
   return false;
 }
 
-void invalidateOffer(Device& device) { device.offer.reset(); }
+void invalidateOffer(Device& device) { ++device.stringGeneration; }
 
 }  // namespace detail
 }  // namespace platform
@@ -117,14 +118,12 @@ PROC WINAPI wglGetProcAddress(LPCSTR lpszProc) {
     return nullptr;
   }
   std::string const name(lpszProc);
-  DevicePtr device;
-  {
-    Lock lock(tables().mutex);
-    if (RenderingContext* rc = currentContext()) device = rc->device;
-  }
+  Lock lock(tables().mutex);
+  RenderingContext* rc = currentContext();
   PROC answer = nullptr;
-  if (device) {
-    std::lock_guard<std::mutex> lock(device->mutex);
+  if (rc) {
+    Device* device = rc->device.get();
+    std::lock_guard<std::mutex> deviceLock(device->mutex);
     void* replaced = nullptr;
     auto r = device->replacements.find(name);
     if (r != device->replacements.end()) replaced = r->second;
@@ -136,7 +135,7 @@ PROC WINAPI wglGetProcAddress(LPCSTR lpszProc) {
     } else if (name.compare(0, 3, "wgl") == 0) {
       for (WGLFunction const& f : wglFunctions())
         if (name == f.name && deviceListsWGL(*device, f.extension)) answer = f.function;
-    } else if (deviceOffersGL(*device, name)) {
+    } else if (offersGL(*rc, name)) {
       answer = reinterpret_cast<PROC>(driverProc(lpszProc));
     }
   }

@@ -262,6 +262,20 @@ TEST_F(ContextTest, SharingIsTransitive) {
   EXPECT_TRUE(wglShareLists(a.rc, c.rc));  // already sharing
 }
 
+TEST_F(ContextTest, ContextsOfDifferentPixelFormatsShare) {
+  TestContext rgba;
+  TestWindow w;
+  PIXELFORMATDESCRIPTOR const rgb = descriptor(16, 0, 16, 0, true);
+  ASSERT_TRUE(SetPixelFormat(w.dc(), ChoosePixelFormat(w.dc(), &rgb), &rgb));
+  HGLRC other = wglCreateContext(w.dc());
+  ASSERT_TRUE(wglShareLists(rgba.rc, other));
+  ASSERT_TRUE(rgba.makeCurrent());
+  Objects const o = makeObjects();
+  ASSERT_TRUE(wglMakeCurrent(w.dc(), other));
+  EXPECT_TRUE(seesObjects(o));
+  EXPECT_TRUE(wglDeleteContext(other));
+}
+
 TEST_F(ContextTest, ShareListsRefusesATargetThatHasBeenUsed) {
   TestContext source;
   TestContext target;

@@ -84,6 +84,22 @@ TEST_F(ProcAddressTest, TheDevicesVersionAndExtensionsDecide) {
   }
 }
 
+TEST_F(ProcAddressTest, EachContextIsAnsweredFromItsOwnStrings) {
+  TestContext compatibility;
+  ASSERT_TRUE(compatibility.makeCurrent());
+  auto const create = procAddress<PFNWGLCREATECONTEXTATTRIBSARBPROC>("wglCreateContextAttribsARB");
+  int const core[] = {WGL_CONTEXT_MAJOR_VERSION_ARB, 3, WGL_CONTEXT_MINOR_VERSION_ARB, 3,
+                      WGL_CONTEXT_PROFILE_MASK_ARB, WGL_CONTEXT_CORE_PROFILE_BIT_ARB, 0};
+  HGLRC rc = create(compatibility.window.dc(), nullptr, core);
+  ASSERT_NE(nullptr, rc);
+  ASSERT_TRUE(wglMakeCurrent(compatibility.window.dc(), rc));
+  EXPECT_TRUE(offered("glGenFramebuffers"));
+  EXPECT_FALSE(offered("glGenFramebuffersEXT"));  // a core context lists no extensions in GL_EXTENSIONS
+  ASSERT_TRUE(compatibility.makeCurrent());
+  EXPECT_TRUE(offered("glGenFramebuffersEXT"));
+  EXPECT_TRUE(wglDeleteContext(rc));
+}
+
 TEST_F(ProcAddressTest, HiddenAndReplacedEntryPointsPerDevice) {
   seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
                                                                      DISPLAY_DEVICE_PRIMARY_DEVICE),
