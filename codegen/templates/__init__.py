@@ -25,4 +25,6 @@ TEMPLATES = [
     "opengl32",
     "opengl32_sweep",
     "tracer",
+    "error_checker",
+    "checker_testing",
 ]

@@ -1,0 +1,36 @@
+#include "zyr_ogl/extensionator/OpenGLErrorChecker.h"
+#include "zyr_ogl/extensionator/OpenGLInterceptor.h"
+#include "zyr_ogl/extensionator/internal/InterceptorChain.h"
+
+// The chain operations of the GL interceptor chain.
+
+namespace ZYR::OGL {
+
+namespace {
+constexpr char const* kUnit = "zyr_ogl/extensionator/OpenGLInterceptor";
+using Chain = internal::InterceptorChain<OpenGLInterceptor, OpenGLInterceptorDecorator, OpenGLErrorChecker>;
+} // namespace
+
+OpenGLInterceptor* OpenGLInterceptor::gInterceptor = nullptr;
+
+OpenGLInterceptor* OpenGLInterceptor::Instance()
+{
+    return Chain::instance(gInterceptor, kUnit, __LINE__);
+}
+
+void OpenGLInterceptor::addInterceptor(OpenGLInterceptorDecorator* decorator)
+{
+    Chain::add(gInterceptor, decorator, kUnit, __LINE__);
+}
+
+OpenGLInterceptorDecorator* OpenGLInterceptor::popInterceptor()
+{
+    return Chain::pop(gInterceptor);
+}
+
+void OpenGLInterceptor::destroy()
+{
+    Chain::destroy(gInterceptor, kUnit, __LINE__, "Enforce dynamic_cast<OpenGLErrorChecker *>(gInterceptor) != NULL");
+}
+
+} // namespace ZYR::OGL
