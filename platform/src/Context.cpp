@@ -84,7 +84,7 @@ using namespace ZYR::platform::detail;
 extern "C" {
 
 HGLRC WINAPI wglCreateContext(HDC hdc) {
-  Call call("wglCreateContext");
+  ZYR_CALL("wglCreateContext");
   if (auto f = call.replacement(&wglCreateContext)) return f(hdc);
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
@@ -94,7 +94,7 @@ HGLRC WINAPI wglCreateContext(HDC hdc) {
 }
 
 BOOL WINAPI wglDeleteContext(HGLRC hglrc) {
-  Call call("wglDeleteContext");
+  ZYR_CALL("wglDeleteContext");
   if (auto f = call.replacement(&wglDeleteContext)) return f(hglrc);
   if (call.failed()) return FALSE;
   Tables& t = tables();
@@ -122,19 +122,19 @@ BOOL WINAPI wglDeleteContext(HGLRC hglrc) {
 }
 
 HGLRC WINAPI wglGetCurrentContext(void) {
-  Call call("wglGetCurrentContext");
+  ZYR_CALL("wglGetCurrentContext");
   if (auto f = call.replacement(&wglGetCurrentContext)) return f();
   return current().context;
 }
 
 HDC WINAPI wglGetCurrentDC(void) {
-  Call call("wglGetCurrentDC");
+  ZYR_CALL("wglGetCurrentDC");
   if (auto f = call.replacement(&wglGetCurrentDC)) return f();
   return current().dc;
 }
 
 BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc) {
-  Call call("wglMakeCurrent");
+  ZYR_CALL("wglMakeCurrent");
   if (auto f = call.replacement(&wglMakeCurrent)) return f(hdc, hglrc);
   if (call.failed()) return failMakeCurrent(GetLastError());
   Lock lock(tables().mutex);
@@ -169,7 +169,7 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc) {
 }
 
 BOOL WINAPI wglShareLists(HGLRC hglrc1, HGLRC hglrc2) {
-  Call call("wglShareLists");
+  ZYR_CALL("wglShareLists");
   if (auto f = call.replacement(&wglShareLists)) return f(hglrc1, hglrc2);
   if (call.failed()) return FALSE;
   Tables& t = tables();
@@ -216,7 +216,7 @@ BOOL WINAPI wglShareLists(HGLRC hglrc1, HGLRC hglrc2) {
 }
 
 HGLRC WINAPI wglCreateLayerContext(HDC hdc, int iLayerPlane) {
-  Call call("wglCreateLayerContext");
+  ZYR_CALL("wglCreateLayerContext");
   if (auto f = call.replacement(&wglCreateLayerContext)) return f(hdc, iLayerPlane);
   if (call.failed()) return nullptr;
   if (iLayerPlane == 0) return wglCreateContext(hdc);  // the main plane
@@ -227,7 +227,7 @@ HGLRC WINAPI wglCreateLayerContext(HDC hdc, int iLayerPlane) {
 // No pixel format has overlay or underlay planes, and there are no fonts: these
 // functions fail with ERROR_CALL_NOT_IMPLEMENTED.
 #define ZYR_NOT_IMPLEMENTED(Name, failValue, ...)                   \
-  Call call(#Name);                                                 \
+  ZYR_CALL(#Name);                                                  \
   if (auto f = call.replacement(&Name)) return f(__VA_ARGS__);      \
   if (!call.failed()) setError(ERROR_CALL_NOT_IMPLEMENTED);         \
   return failValue
@@ -276,7 +276,7 @@ DWORD WINAPI wglSwapMultipleBuffers(UINT n, WGLSWAP const* ps) {
 }
 
 BOOL WINAPI wglSwapLayerBuffers(HDC hdc, UINT fuPlanes) {
-  Call call("wglSwapLayerBuffers");
+  ZYR_CALL("wglSwapLayerBuffers");
   if (auto f = call.replacement(&wglSwapLayerBuffers)) return f(hdc, fuPlanes);
   if (call.failed()) return FALSE;
   if (fuPlanes == WGL_SWAP_MAIN_PLANE) return SwapBuffers(hdc);

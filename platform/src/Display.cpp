@@ -212,7 +212,7 @@ using namespace ZYR::platform::detail;
 extern "C" {
 
 BOOL WINAPI EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA lpDisplayDevice, DWORD dwFlags) {
-  Call call("EnumDisplayDevicesA");
+  ZYR_CALL("EnumDisplayDevicesA");
   if (auto f = call.replacement(&EnumDisplayDevicesA)) return f(lpDevice, iDevNum, lpDisplayDevice, dwFlags);
   if (call.failed()) return FALSE;
   // Only the adapter outputs are listed (a null device name); the record is
@@ -236,7 +236,7 @@ BOOL WINAPI EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA
 }
 
 BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA* lpDevMode) {
-  Call call("EnumDisplaySettingsA");
+  ZYR_CALL("EnumDisplaySettingsA");
   if (auto f = call.replacement(&EnumDisplaySettingsA)) return f(lpszDeviceName, iModeNum, lpDevMode);
   if (call.failed()) return FALSE;
   if (lpDevMode == nullptr) {
@@ -279,7 +279,7 @@ BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA
 }
 
 HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
-  Call call("MonitorFromWindow");
+  ZYR_CALL("MonitorFromWindow");
   if (auto f = call.replacement(&MonitorFromWindow)) return f(hwnd, dwFlags);
   if (call.failed()) return nullptr;
   RECT r;
@@ -294,7 +294,7 @@ HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
 }
 
 BOOL WINAPI GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi) {
-  Call call("GetMonitorInfoA");
+  ZYR_CALL("GetMonitorInfoA");
   if (auto f = call.replacement(&GetMonitorInfoA)) return f(hMonitor, lpmi);
   if (call.failed()) return FALSE;
   DevicePtr d = deviceOfMonitor(hMonitor);

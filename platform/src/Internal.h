@@ -30,11 +30,19 @@ namespace detail {
 // ---------------------------------------------------------------------------
 // Calls: counting, replacement by tests, injected failures.
 
-// Made at the top of every exported function: counts the call and fetches what
-// a test arranged for it.
+// One per exported function: its name and its number of calls.
+struct CallSite {
+  explicit CallSite(char const* function);
+  char const* name;
+  std::atomic<unsigned> count{0};
+};
+
+// Made at the top of every exported function (through ZYR_CALL): counts the
+// call and fetches what a test arranged for it. Only when a test arranged
+// something does it look further than the counter.
 class Call {
 public:
-  explicit Call(char const* function);
+  explicit Call(CallSite& site);
   // The test's replacement for the function, typed like the function itself.
   template <typename F>
   F replacement(F) const {
@@ -48,6 +56,10 @@ private:
   bool injected_ = false;
   DWORD code_ = 0;
 };
+
+#define ZYR_CALL(function)                                     \
+  static ::ZYR::platform::detail::CallSite callSite_(function); \
+  ::ZYR::platform::detail::Call call(callSite_)
 
 void setError(DWORD code);
 

@@ -21,7 +21,7 @@ struct Injection {
 
 struct CallTables {
   std::mutex mutex;
-  std::unordered_map<std::string, unsigned> counts;
+  std::unordered_map<std::string, CallSite*> sites;
   std::unordered_map<std::string, Injection> injections;
   std::unordered_map<std::string, void*> replacements;
 };
@@ -44,15 +44,25 @@ HandleAllocator& handles() {
   return *a;
 }
 
+// Whether a test replaced a function or injected a failure.
+std::atomic<bool> gArranged{false};
+
 }  // namespace
 
 void setError(DWORD code) { tLastError = code; }
 
-Call::Call(char const* function) {
+CallSite::CallSite(char const* function) : name(function) {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
-  std::string name(function);
-  ++t.counts[name];
+  t.sites[name] = this;
+}
+
+Call::Call(CallSite& site) {
+  site.count.fetch_add(1, std::memory_order_relaxed);
+  if (!gArranged.load(std::memory_order_acquire)) return;
+  CallTables& t = callTables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  std::string const name(site.name);
   auto r = t.replacements.find(name);
   if (r != t.replacements.end()) replacement_ = r->second;
   auto i = t.injections.find(name);
@@ -76,29 +86,24 @@ void* globalReplacement(std::string const& name) {
   return r == t.replacements.end() ? nullptr : r->second;
 }
 
-void countCall(std::string const& name) {
-  CallTables& t = callTables();
-  std::lock_guard<std::mutex> lock(t.mutex);
-  ++t.counts[name];
-}
-
 unsigned countedCalls(std::string const& name) {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
-  auto c = t.counts.find(name);
-  return c == t.counts.end() ? 0 : c->second;
+  auto s = t.sites.find(name);
+  return s == t.sites.end() ? 0 : s->second->count.load();
 }
 
 void resetCounts() {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
-  t.counts.clear();
+  for (auto& s : t.sites) s.second->count.store(0);
 }
 
 void setInjection(std::string const& name, unsigned count, DWORD code) {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
   t.injections[name] = Injection{count, code};
+  gArranged.store(true, std::memory_order_release);
 }
 
 // Takes one injected failure of a function that does not go through Call (the
@@ -115,18 +120,21 @@ bool takeInjection(std::string const& name) {
 void setGlobalReplacement(std::string const& name, void* function) {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
-  if (function)
+  if (function) {
     t.replacements[name] = function;
-  else
+    gArranged.store(true, std::memory_order_release);
+  } else {
     t.replacements.erase(name);
+  }
 }
 
 void resetCalls() {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
-  t.counts.clear();
+  for (auto& s : t.sites) s.second->count.store(0);
   t.injections.clear();
   t.replacements.clear();
+  gArranged.store(false, std::memory_order_release);
 }
 
 uintptr_t newHandle() {
@@ -169,7 +177,7 @@ DWORD WINAPI GetLastError(void) { return tLastError; }
 void WINAPI SetLastError(DWORD dwErrCode) { tLastError = dwErrCode; }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
-  Call call("GetModuleHandleA");
+  ZYR_CALL("GetModuleHandleA");
   if (auto f = call.replacement(&GetModuleHandleA)) return f(lpModuleName);
   if (call.failed()) return nullptr;
   // Only the process's own module is known; its handle is a fixed value, as the

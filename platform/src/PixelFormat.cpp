@@ -214,7 +214,7 @@ using namespace ZYR::platform::detail;
 extern "C" {
 
 int WINAPI ChoosePixelFormat(HDC hdc, PIXELFORMATDESCRIPTOR const* ppfd) {
-  Call call("ChoosePixelFormat");
+  ZYR_CALL("ChoosePixelFormat");
   if (auto f = call.replacement(&ChoosePixelFormat)) return f(hdc, ppfd);
   if (call.failed()) return 0;
   Lock lock(tables().mutex);
@@ -259,7 +259,7 @@ int WINAPI ChoosePixelFormat(HDC hdc, PIXELFORMATDESCRIPTOR const* ppfd) {
 }
 
 int WINAPI DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes, LPPIXELFORMATDESCRIPTOR ppfd) {
-  Call call("DescribePixelFormat");
+  ZYR_CALL("DescribePixelFormat");
   if (auto f = call.replacement(&DescribePixelFormat)) return f(hdc, iPixelFormat, nBytes, ppfd);
   if (call.failed()) return 0;
   Lock lock(tables().mutex);
@@ -297,7 +297,7 @@ int WINAPI DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes, LPPIXELFO
 }
 
 int WINAPI GetPixelFormat(HDC hdc) {
-  Call call("GetPixelFormat");
+  ZYR_CALL("GetPixelFormat");
   if (auto f = call.replacement(&GetPixelFormat)) return f(hdc);
   if (call.failed()) return 0;
   Lock lock(tables().mutex);
@@ -308,7 +308,7 @@ int WINAPI GetPixelFormat(HDC hdc) {
 }
 
 BOOL WINAPI SetPixelFormat(HDC hdc, int format, PIXELFORMATDESCRIPTOR const* ppfd) {
-  Call call("SetPixelFormat");
+  ZYR_CALL("SetPixelFormat");
   if (auto f = call.replacement(&SetPixelFormat)) return f(hdc, format, ppfd);
   if (call.failed()) return FALSE;
   Lock lock(tables().mutex);
@@ -327,7 +327,7 @@ BOOL WINAPI SetPixelFormat(HDC hdc, int format, PIXELFORMATDESCRIPTOR const* ppf
 }
 
 BOOL WINAPI SwapBuffers(HDC hdc) {
-  Call call("SwapBuffers");
+  ZYR_CALL("SwapBuffers");
   if (auto f = call.replacement(&SwapBuffers)) return f(hdc);
   if (call.failed()) return FALSE;
   Lock lock(tables().mutex);

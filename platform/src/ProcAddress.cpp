@@ -110,7 +110,7 @@ using namespace ZYR::platform::detail;
 extern "C" {
 
 PROC WINAPI wglGetProcAddress(LPCSTR lpszProc) {
-  Call call("wglGetProcAddress");
+  ZYR_CALL("wglGetProcAddress");
   if (auto f = call.replacement(&wglGetProcAddress)) return f(lpszProc);
   if (call.failed()) return nullptr;
   if (!lpszProc) {

@@ -15,7 +15,7 @@ namespace {
 // --- WGL_ARB_extensions_string, WGL_EXT_extensions_string
 
 char const* WINAPI getExtensionsStringARB(HDC hdc) {
-  Call call("wglGetExtensionsStringARB");
+  ZYR_CALL("wglGetExtensionsStringARB");
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
   DeviceContext* dc = validDC(hdc);
@@ -23,7 +23,7 @@ char const* WINAPI getExtensionsStringARB(HDC hdc) {
 }
 
 char const* WINAPI getExtensionsStringEXT() {
-  Call call("wglGetExtensionsStringEXT");
+  ZYR_CALL("wglGetExtensionsStringEXT");
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
   RenderingContext* rc = currentContext();
@@ -42,7 +42,7 @@ bool knownVersion(int major, int minor) {
 }
 
 HGLRC WINAPI createContextAttribsARB(HDC hDC, HGLRC hShareContext, int const* attribList) {
-  Call call("wglCreateContextAttribsARB");
+  ZYR_CALL("wglCreateContextAttribsARB");
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
   DeviceContext* dc = dcWithFormat(hDC);
@@ -95,7 +95,7 @@ HGLRC WINAPI createContextAttribsARB(HDC hDC, HGLRC hShareContext, int const* at
 // --- WGL_EXT_swap_control: the interval belongs to the current draw surface.
 
 BOOL WINAPI swapIntervalEXT(int interval) {
-  Call call("wglSwapIntervalEXT");
+  ZYR_CALL("wglSwapIntervalEXT");
   if (call.failed()) return FALSE;
   Lock lock(tables().mutex);
   DeviceContext* dc = findDC(current().dc);
@@ -112,7 +112,7 @@ BOOL WINAPI swapIntervalEXT(int interval) {
 }
 
 int WINAPI getSwapIntervalEXT() {
-  Call call("wglGetSwapIntervalEXT");
+  ZYR_CALL("wglGetSwapIntervalEXT");
   if (call.failed()) return 0;
   Lock lock(tables().mutex);
   DeviceContext* dc = findDC(current().dc);
@@ -126,7 +126,7 @@ int WINAPI getSwapIntervalEXT() {
 // --- WGL_ARB_pbuffer
 
 HPBUFFERARB WINAPI createPbufferARB(HDC hDC, int iPixelFormat, int iWidth, int iHeight, int const* piAttribList) {
-  Call call("wglCreatePbufferARB");
+  ZYR_CALL("wglCreatePbufferARB");
   if (call.failed()) return nullptr;
   Tables& t = tables();
   Lock lock(t.mutex);
@@ -194,7 +194,7 @@ Pbuffer* textureBuffer(HPBUFFERARB h, int buffer) {
 }
 
 HDC WINAPI getPbufferDCARB(HPBUFFERARB hPbuffer) {
-  Call call("wglGetPbufferDCARB");
+  ZYR_CALL("wglGetPbufferDCARB");
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
   Pbuffer* pb = validPbuffer(hPbuffer);
@@ -202,7 +202,7 @@ HDC WINAPI getPbufferDCARB(HPBUFFERARB hPbuffer) {
 }
 
 int WINAPI releasePbufferDCARB(HPBUFFERARB hPbuffer, HDC hDC) {
-  Call call("wglReleasePbufferDCARB");
+  ZYR_CALL("wglReleasePbufferDCARB");
   if (call.failed()) return 0;
   Lock lock(tables().mutex);
   Pbuffer* pb = validPbuffer(hPbuffer);
@@ -215,7 +215,7 @@ int WINAPI releasePbufferDCARB(HPBUFFERARB hPbuffer, HDC hDC) {
 }
 
 BOOL WINAPI destroyPbufferARB(HPBUFFERARB hPbuffer) {
-  Call call("wglDestroyPbufferARB");
+  ZYR_CALL("wglDestroyPbufferARB");
   if (call.failed()) return FALSE;
   Tables& t = tables();
   Lock lock(t.mutex);
@@ -228,7 +228,7 @@ BOOL WINAPI destroyPbufferARB(HPBUFFERARB hPbuffer) {
 }
 
 BOOL WINAPI queryPbufferARB(HPBUFFERARB hPbuffer, int iAttribute, int* piValue) {
-  Call call("wglQueryPbufferARB");
+  ZYR_CALL("wglQueryPbufferARB");
   if (call.failed()) return FALSE;
   Lock lock(tables().mutex);
   Pbuffer* pb = validPbuffer(hPbuffer);
@@ -266,7 +266,7 @@ std::map<unsigned, EGLContext>& helpers() {
 }
 
 BOOL WINAPI bindTexImageARB(HPBUFFERARB hPbuffer, int iBuffer) {
-  Call call("wglBindTexImageARB");
+  ZYR_CALL("wglBindTexImageARB");
   if (call.failed()) return FALSE;
   Lock lock(tables().mutex);
   Pbuffer* pb = textureBuffer(hPbuffer, iBuffer);
@@ -304,7 +304,7 @@ BOOL WINAPI bindTexImageARB(HPBUFFERARB hPbuffer, int iBuffer) {
 }
 
 BOOL WINAPI releaseTexImageARB(HPBUFFERARB hPbuffer, int iBuffer) {
-  Call call("wglReleaseTexImageARB");
+  ZYR_CALL("wglReleaseTexImageARB");
   if (call.failed()) return FALSE;
   Lock lock(tables().mutex);
   Pbuffer* pb = textureBuffer(hPbuffer, iBuffer);
@@ -318,7 +318,7 @@ BOOL WINAPI releaseTexImageARB(HPBUFFERARB hPbuffer, int iBuffer) {
 }
 
 BOOL WINAPI setPbufferAttribARB(HPBUFFERARB hPbuffer, int const* piAttribList) {
-  Call call("wglSetPbufferAttribARB");
+  ZYR_CALL("wglSetPbufferAttribARB");
   if (call.failed()) return FALSE;
   Lock lock(tables().mutex);
   Pbuffer* pb = validPbuffer(hPbuffer);

@@ -136,7 +136,7 @@ using namespace ZYR::platform::detail;
 extern "C" {
 
 ATOM WINAPI RegisterClassExA(WNDCLASSEXA const* lpwcx) {
-  Call call("RegisterClassExA");
+  ZYR_CALL("RegisterClassExA");
   if (auto f = call.replacement(&RegisterClassExA)) return f(lpwcx);
   if (call.failed()) return 0;
   if (lpwcx == nullptr || lpwcx->cbSize != sizeof(WNDCLASSEXA) || lpwcx->lpszClassName == nullptr ||
@@ -167,7 +167,7 @@ ATOM WINAPI RegisterClassExA(WNDCLASSEXA const* lpwcx) {
 }
 
 BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
-  Call call("UnregisterClassA");
+  ZYR_CALL("UnregisterClassA");
   if (auto f = call.replacement(&UnregisterClassA)) return f(lpClassName, hInstance);
   if (call.failed()) return FALSE;
   Tables& t = tables();
@@ -188,7 +188,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
-  Call call("CreateWindowExA");
+  ZYR_CALL("CreateWindowExA");
   if (auto f = call.replacement(&CreateWindowExA))
     return f(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu, hInstance,
              lpParam);
@@ -227,7 +227,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
-  Call call("DestroyWindow");
+  ZYR_CALL("DestroyWindow");
   if (auto f = call.replacement(&DestroyWindow)) return f(hWnd);
   if (call.failed()) return FALSE;
   Tables& t = tables();
@@ -242,14 +242,14 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 }
 
 BOOL WINAPI IsWindow(HWND hWnd) {
-  Call call("IsWindow");
+  ZYR_CALL("IsWindow");
   if (auto f = call.replacement(&IsWindow)) return f(hWnd);
   Lock lock(tables().mutex);
   return findWindow(hWnd) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
-  Call call("IsWindowVisible");
+  ZYR_CALL("IsWindowVisible");
   if (auto f = call.replacement(&IsWindowVisible)) return f(hWnd);
   Lock lock(tables().mutex);
   Window* w = findWindow(hWnd);
@@ -257,7 +257,7 @@ BOOL WINAPI IsWindowVisible(HWND hWnd) {
 }
 
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
-  Call call("GetWindowRect");
+  ZYR_CALL("GetWindowRect");
   if (auto f = call.replacement(&GetWindowRect)) return f(hWnd, lpRect);
   if (call.failed()) return FALSE;
   Lock lock(tables().mutex);
@@ -272,7 +272,7 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
-  Call call("GetClientRect");
+  ZYR_CALL("GetClientRect");
   if (auto f = call.replacement(&GetClientRect)) return f(hWnd, lpRect);
   if (call.failed()) return FALSE;
   Lock lock(tables().mutex);
@@ -288,7 +288,7 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
 }
 
 BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
-  Call call("AdjustWindowRectEx");
+  ZYR_CALL("AdjustWindowRectEx");
   if (auto f = call.replacement(&AdjustWindowRectEx)) return f(lpRect, dwStyle, bMenu, dwExStyle);
   if (call.failed()) return FALSE;
   if (!lpRect) {
@@ -304,13 +304,13 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD d
 }
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  Call call("DefWindowProcA");
+  ZYR_CALL("DefWindowProcA");
   if (auto f = call.replacement(&DefWindowProcA)) return f(hWnd, Msg, wParam, lParam);
   return 0;  // no message is ever sent: the windows are never shown
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
-  Call call("LoadCursorA");
+  ZYR_CALL("LoadCursorA");
   if (auto f = call.replacement(&LoadCursorA)) return f(hInstance, lpCursorName);
   if (call.failed()) return nullptr;
   // Only the system cursors (IDC_ARROW .. IDC_HELP) exist; each has a fixed handle.
@@ -323,7 +323,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
 }
 
 HDC WINAPI GetDC(HWND hWnd) {
-  Call call("GetDC");
+  ZYR_CALL("GetDC");
   if (auto f = call.replacement(&GetDC)) return f(hWnd);
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
@@ -332,7 +332,7 @@ HDC WINAPI GetDC(HWND hWnd) {
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-  Call call("ReleaseDC");
+  ZYR_CALL("ReleaseDC");
   if (auto f = call.replacement(&ReleaseDC)) return f(hWnd, hDC);
   if (call.failed()) return 0;
   Lock lock(tables().mutex);
