@@ -84,6 +84,16 @@ TEST_F(ContextTest, AFailedMakeCurrentReleasesTheThreadsContext) {
   }
 }
 
+TEST_F(ContextTest, AnInjectedMakeCurrentFailureReleasesToo) {
+  TestContext c;
+  ASSERT_TRUE(c.makeCurrent());
+  seams::failNextCalls("wglMakeCurrent", 1, ERROR_INVALID_PIXEL_FORMAT);
+  EXPECT_FALSE(c.makeCurrent());
+  EXPECT_EQ(DWORD(ERROR_INVALID_PIXEL_FORMAT), GetLastError());
+  EXPECT_EQ(nullptr, wglGetCurrentContext());
+  EXPECT_TRUE(c.makeCurrent());
+}
+
 TEST_F(ContextTest, AContextCurrentOnAnotherThreadIsBusy) {
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());

@@ -80,6 +80,11 @@ TEST_F(DisplayTest, SettingsOfAttachedDevicesOnly) {
     bool found;
     LONG x, y;
   };
+  DEVMODEA primary;
+  std::memset(&primary, 0, sizeof primary);
+  primary.dmSize = sizeof primary;
+  ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &primary));  // the primary device's
+  EXPECT_EQ(0, primary.dmPosition.x);
   Case const cases[] = {
       {"\\\\.\\DISPLAY1", true, 0, 0},      {"\\\\.\\display2", true, -1280, -1024},
       {"\\\\.\\DISPLAY3", false, 0, 0},     {"\\\\.\\DISPLAY4", false, 0, 0},
