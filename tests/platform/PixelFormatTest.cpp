@@ -258,4 +258,26 @@ TEST_F(PixelFormatTest, AFloatFormatRendersFloatValues) {
   EXPECT_TRUE(wglDeleteContext(rc));
 }
 
+TEST_F(PixelFormatTest, AMultisampledFormatRendersAndReadsBack) {
+  std::vector<int> const asked = libraryAttributes(8, 8, 8, 8, 24, 8, false, true, false, 4);
+  int format = 0;
+  UINT count = 0;
+  ASSERT_TRUE(choose_(dc(), asked.data(), nullptr, 1, &format, &count));
+  ASSERT_EQ(1u, count);
+  TestWindow w;
+  PIXELFORMATDESCRIPTOR pfd{};
+  pfd.nSize = sizeof pfd;
+  ASSERT_TRUE(SetPixelFormat(w.dc(), format, &pfd));
+  HGLRC rc = wglCreateContext(w.dc());
+  ASSERT_TRUE(wglMakeCurrent(w.dc(), rc));
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  EXPECT_EQ(4, samples);
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ((std::array<int, 4>{255, 0, 255, 255}), readPixel(7, 7));
+  EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+  EXPECT_TRUE(wglDeleteContext(rc));
+}
+
 }  // namespace
