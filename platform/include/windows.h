@@ -12,7 +12,9 @@
 #define ZYR_PLATFORM_API __attribute__((visibility("default")))
 
 #define WINAPI
-#define APIENTRY
+#ifndef APIENTRY  // <GL/gl.h> may have defined it, as empty too
+#  define APIENTRY
+#endif
 #define CALLBACK
 #define WINGDIAPI ZYR_PLATFORM_API
 #define WINUSERAPI ZYR_PLATFORM_API
