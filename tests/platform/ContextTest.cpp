@@ -7,14 +7,14 @@
 
 namespace {
 
-using ContextTest = PlatformTest;
+using PlatformContextTest = PlatformTest;
 
 void clearTo(float r, float g, float b) {
   glClearColor(r, g, b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-TEST_F(ContextTest, DrawsIntoTheWindowAndReadsThePixelsBack) {
+TEST_F(PlatformContextTest, DrawsIntoTheWindowAndReadsThePixelsBack) {
   TestContext c(0, 0, 16);
   ASSERT_TRUE(c.makeCurrent());
   EXPECT_EQ(c.rc, wglGetCurrentContext());
@@ -37,7 +37,7 @@ TEST_F(ContextTest, DrawsIntoTheWindowAndReadsThePixelsBack) {
   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
-TEST_F(ContextTest, ReleasingWithNullsAlwaysSucceeds) {
+TEST_F(PlatformContextTest, ReleasingWithNullsAlwaysSucceeds) {
   EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));  // nothing current
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());
@@ -46,7 +46,7 @@ TEST_F(ContextTest, ReleasingWithNullsAlwaysSucceeds) {
   EXPECT_EQ(nullptr, wglGetCurrentDC());
 }
 
-TEST_F(ContextTest, AFailedMakeCurrentReleasesTheThreadsContext) {
+TEST_F(PlatformContextTest, AFailedMakeCurrentReleasesTheThreadsContext) {
   TestContext c;
   TestContext other;
   TestWindow noFormat;
@@ -84,7 +84,7 @@ TEST_F(ContextTest, AFailedMakeCurrentReleasesTheThreadsContext) {
   }
 }
 
-TEST_F(ContextTest, AnInjectedMakeCurrentFailureReleasesToo) {
+TEST_F(PlatformContextTest, AnInjectedMakeCurrentFailureReleasesToo) {
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());
   seams::failNextCalls("wglMakeCurrent", 1, ERROR_INVALID_PIXEL_FORMAT);
@@ -94,7 +94,7 @@ TEST_F(ContextTest, AnInjectedMakeCurrentFailureReleasesToo) {
   EXPECT_TRUE(c.makeCurrent());
 }
 
-TEST_F(ContextTest, AContextCurrentOnAnotherThreadIsBusy) {
+TEST_F(PlatformContextTest, AContextCurrentOnAnotherThreadIsBusy) {
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());
   BOOL made = TRUE, deleted = TRUE;
@@ -112,7 +112,7 @@ TEST_F(ContextTest, AContextCurrentOnAnotherThreadIsBusy) {
   EXPECT_EQ(c.rc, wglGetCurrentContext());  // still current here
 }
 
-TEST_F(ContextTest, AThreadThatEndsLeavesItsContextFree) {
+TEST_F(PlatformContextTest, AThreadThatEndsLeavesItsContextFree) {
   TestContext c;
   BOOL made = FALSE;
   std::thread([&] { made = c.makeCurrent(); }).join();
@@ -120,7 +120,7 @@ TEST_F(ContextTest, AThreadThatEndsLeavesItsContextFree) {
   EXPECT_TRUE(c.makeCurrent());
 }
 
-TEST_F(ContextTest, DeletingTheCurrentContextReleasesItFirst) {
+TEST_F(PlatformContextTest, DeletingTheCurrentContextReleasesItFirst) {
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());
   EXPECT_TRUE(wglDeleteContext(c.rc));
@@ -130,7 +130,7 @@ TEST_F(ContextTest, DeletingTheCurrentContextReleasesItFirst) {
   c.rc = nullptr;
 }
 
-TEST_F(ContextTest, TwoThreadsDrawEachWithItsOwnCurrentContext) {
+TEST_F(PlatformContextTest, TwoThreadsDrawEachWithItsOwnCurrentContext) {
   TestContext a;
   TestContext b;
   std::array<int, 4> pixels[2];
@@ -156,7 +156,7 @@ TEST_F(ContextTest, TwoThreadsDrawEachWithItsOwnCurrentContext) {
   EXPECT_EQ(nullptr, wglGetCurrentContext());  // this thread made nothing current
 }
 
-TEST_F(ContextTest, CreateContextNeedsADeviceContextWithAPixelFormat) {
+TEST_F(PlatformContextTest, CreateContextNeedsADeviceContextWithAPixelFormat) {
   TestWindow w;
   EXPECT_EQ(nullptr, wglCreateContext(w.dc()));
   EXPECT_EQ(DWORD(ERROR_INVALID_PIXEL_FORMAT), GetLastError());
@@ -164,7 +164,7 @@ TEST_F(ContextTest, CreateContextNeedsADeviceContextWithAPixelFormat) {
   EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
 }
 
-TEST_F(ContextTest, CreateContextAttribsGivesAVersionAtLeastTheOneAskedFor) {
+TEST_F(PlatformContextTest, CreateContextAttribsGivesAVersionAtLeastTheOneAskedFor) {
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());
   auto const create = procAddress<PFNWGLCREATECONTEXTATTRIBSARBPROC>("wglCreateContextAttribsARB");
@@ -235,7 +235,7 @@ bool seesObjects(Objects const& o) {
   return texel[0] == 10 && texel[3] == 40;
 }
 
-TEST_F(ContextTest, ShareListsSharesTexturesAndDisplayLists) {
+TEST_F(PlatformContextTest, ShareListsSharesTexturesAndDisplayLists) {
   TestContext source;
   TestContext target;
   ASSERT_TRUE(wglShareLists(source.rc, target.rc));
@@ -248,7 +248,7 @@ TEST_F(ContextTest, ShareListsSharesTexturesAndDisplayLists) {
   EXPECT_FALSE(glIsList(o.list));
 }
 
-TEST_F(ContextTest, ContextsThatDoNotShareDoNotSeeEachOthersObjects) {
+TEST_F(PlatformContextTest, ContextsThatDoNotShareDoNotSeeEachOthersObjects) {
   TestContext a;
   TestContext b;
   ASSERT_TRUE(a.makeCurrent());
@@ -257,7 +257,7 @@ TEST_F(ContextTest, ContextsThatDoNotShareDoNotSeeEachOthersObjects) {
   EXPECT_FALSE(glIsList(o.list));
 }
 
-TEST_F(ContextTest, SharingIsTransitive) {
+TEST_F(PlatformContextTest, SharingIsTransitive) {
   TestContext a;
   TestContext b;
   TestContext c;
@@ -272,7 +272,7 @@ TEST_F(ContextTest, SharingIsTransitive) {
   EXPECT_TRUE(wglShareLists(a.rc, c.rc));  // already sharing
 }
 
-TEST_F(ContextTest, ContextsOfDifferentPixelFormatsShare) {
+TEST_F(PlatformContextTest, ContextsOfDifferentPixelFormatsShare) {
   TestContext rgba;
   TestWindow w;
   PIXELFORMATDESCRIPTOR const rgb = descriptor(16, 0, 16, 0, true);
@@ -286,7 +286,7 @@ TEST_F(ContextTest, ContextsOfDifferentPixelFormatsShare) {
   EXPECT_TRUE(wglDeleteContext(other));
 }
 
-TEST_F(ContextTest, ShareListsRefusesATargetThatHasBeenUsed) {
+TEST_F(PlatformContextTest, ShareListsRefusesATargetThatHasBeenUsed) {
   TestContext source;
   TestContext target;
   ASSERT_TRUE(target.makeCurrent());
@@ -302,7 +302,7 @@ TEST_F(ContextTest, ShareListsRefusesATargetThatHasBeenUsed) {
   EXPECT_TRUE(seesObjects(o));
 }
 
-TEST_F(ContextTest, ShareListsRefusesContextsOfDifferentAdapters) {
+TEST_F(PlatformContextTest, ShareListsRefusesContextsOfDifferentAdapters) {
   seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
                                                                      DISPLAY_DEVICE_PRIMARY_DEVICE),
                             seams::makeDisplayDevice(0, 1, 1920, 0), seams::makeDisplayDevice(1, 0, 3840, 0)});
@@ -318,7 +318,7 @@ TEST_F(ContextTest, ShareListsRefusesContextsOfDifferentAdapters) {
   EXPECT_EQ(DWORD(ERROR_INVALID_PIXEL_FORMAT), GetLastError());
 }
 
-TEST_F(ContextTest, CreateContextAttribsSharesAtCreation) {
+TEST_F(PlatformContextTest, CreateContextAttribsSharesAtCreation) {
   TestContext source;
   ASSERT_TRUE(source.makeCurrent());
   Objects const o = makeObjects();
@@ -331,7 +331,7 @@ TEST_F(ContextTest, CreateContextAttribsSharesAtCreation) {
   EXPECT_TRUE(wglDeleteContext(shared));
 }
 
-TEST_F(ContextTest, FontAndLayerFunctionsAreNotImplemented) {
+TEST_F(PlatformContextTest, FontAndLayerFunctionsAreNotImplemented) {
   TestContext c;
   GLYPHMETRICSFLOAT metrics[1];
   LAYERPLANEDESCRIPTOR plane;

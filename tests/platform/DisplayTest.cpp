@@ -7,12 +7,12 @@
 
 namespace {
 
-using DisplayTest = PlatformTest;
+using PlatformDisplayTest = PlatformTest;
 
 DWORD const kAttached = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;
 DWORD const kPrimary = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_PRIMARY_DEVICE;
 
-TEST_F(DisplayTest, ByDefaultOnePrimaryDeviceOfFullHD) {
+TEST_F(PlatformDisplayTest, ByDefaultOnePrimaryDeviceOfFullHD) {
   DISPLAY_DEVICEA dd;
   std::memset(&dd, 0, sizeof dd);
   dd.cb = sizeof dd;
@@ -33,7 +33,7 @@ TEST_F(DisplayTest, ByDefaultOnePrimaryDeviceOfFullHD) {
   EXPECT_EQ(156, mode.dmSize);
 }
 
-TEST_F(DisplayTest, AFailedEnumerationLeavesTheRecordAsItWas) {
+TEST_F(PlatformDisplayTest, AFailedEnumerationLeavesTheRecordAsItWas) {
   seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, kPrimary)});
   DISPLAY_DEVICEA dd;
   dd.cb = sizeof dd;
@@ -45,7 +45,7 @@ TEST_F(DisplayTest, AFailedEnumerationLeavesTheRecordAsItWas) {
   EXPECT_EQ(0, std::memcmp(&written, &dd, sizeof dd));
 }
 
-TEST_F(DisplayTest, TheTableIsReportedInItsOrderWithItsRecords) {
+TEST_F(PlatformDisplayTest, TheTableIsReportedInItsOrderWithItsRecords) {
   seams::DisplayDevice mirror = seams::makeDisplayDevice(0, 3, 0, 0, kAttached | DISPLAY_DEVICE_MIRRORING_DRIVER);
   mirror.string = "Mirror";
   std::vector<seams::DisplayDevice> const table = {
@@ -69,7 +69,7 @@ TEST_F(DisplayTest, TheTableIsReportedInItsOrderWithItsRecords) {
   EXPECT_STREQ("\\\\.\\DISPLAY11", table[3].name.c_str());
 }
 
-TEST_F(DisplayTest, SettingsOfAttachedDevicesOnly) {
+TEST_F(PlatformDisplayTest, SettingsOfAttachedDevicesOnly) {
   seams::DisplayDevice noSettings = seams::makeDisplayDevice(0, 2, 3840, 0, kAttached);
   noSettings.settingsAvailable = false;
   seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, kPrimary),
@@ -106,7 +106,7 @@ TEST_F(DisplayTest, SettingsOfAttachedDevicesOnly) {
   }
 }
 
-TEST_F(DisplayTest, AWindowLiesOnTheMonitorItOverlapsMost) {
+TEST_F(PlatformDisplayTest, AWindowLiesOnTheMonitorItOverlapsMost) {
   seams::DisplayDevice mirror = seams::makeDisplayDevice(0, 3, 0, 0, kAttached | DISPLAY_DEVICE_MIRRORING_DRIVER);
   seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, kPrimary), mirror,
                             seams::makeDisplayDevice(0, 1, -1920, 0, kAttached),
@@ -141,7 +141,7 @@ TEST_F(DisplayTest, AWindowLiesOnTheMonitorItOverlapsMost) {
   EXPECT_EQ(DWORD(ERROR_INVALID_MONITOR_HANDLE), GetLastError());
 }
 
-TEST_F(DisplayTest, ADeviceAnswersGLStringsOfItsOwn) {
+TEST_F(PlatformDisplayTest, ADeviceAnswersGLStringsOfItsOwn) {
   seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, kPrimary),
                             seams::makeDisplayDevice(1, 0, 1920, 0, kAttached)});
   seams::setGLString(1, GL_VENDOR, "NVIDIA Corporation");
@@ -164,7 +164,7 @@ TEST_F(DisplayTest, ADeviceAnswersGLStringsOfItsOwn) {
   EXPECT_EQ(8, units);  // the driver's own answer
 }
 
-TEST_F(DisplayTest, WithoutDevicesWindowsStillGetContexts) {
+TEST_F(PlatformDisplayTest, WithoutDevicesWindowsStillGetContexts) {
   seams::setDisplayDevices({});
   DISPLAY_DEVICEA dd;
   dd.cb = sizeof dd;

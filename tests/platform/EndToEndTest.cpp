@@ -10,7 +10,7 @@
 
 namespace {
 
-using EndToEndTest = PlatformTest;
+using PlatformEndToEndTest = PlatformTest;
 
 struct Device {
   std::string name;
@@ -32,7 +32,7 @@ std::vector<Device> attachedDevices() {
   return out;
 }
 
-TEST_F(EndToEndTest, EveryDeviceRendersThroughSharedContexts) {
+TEST_F(PlatformEndToEndTest, EveryDeviceRendersThroughSharedContexts) {
   seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
                                                                      DISPLAY_DEVICE_PRIMARY_DEVICE),
                             seams::makeDisplayDevice(0, 1, -1920, 0), seams::makeDisplayDevice(1, 0, 0, -1080)});

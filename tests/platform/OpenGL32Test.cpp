@@ -13,9 +13,9 @@
 
 namespace {
 
-using OpenGL32Test = PlatformTest;
+using PlatformOpenGL32Test = PlatformTest;
 
-TEST_F(OpenGL32Test, QueuedErrorsComeBeforeTheDriversOwn) {
+TEST_F(PlatformOpenGL32Test, QueuedErrorsComeBeforeTheDriversOwn) {
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());
   seams::queueGLErrors({GL_INVALID_ENUM, 0x0507});
@@ -26,7 +26,7 @@ TEST_F(OpenGL32Test, QueuedErrorsComeBeforeTheDriversOwn) {
   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
-TEST_F(OpenGL32Test, GluErrorStringHasNoTextForSomeCodes) {
+TEST_F(PlatformOpenGL32Test, GluErrorStringHasNoTextForSomeCodes) {
   struct Case {
     GLenum code;
     char const* text;  // null: GLU has none
@@ -48,7 +48,7 @@ TEST_F(OpenGL32Test, GluErrorStringHasNoTextForSomeCodes) {
   }
 }
 
-TEST_F(OpenGL32Test, GenTexturesCanBeMadeToReturnZero) {
+TEST_F(PlatformOpenGL32Test, GenTexturesCanBeMadeToReturnZero) {
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());
   seams::failNextCalls("glGenTextures", 1, 0);
@@ -61,7 +61,7 @@ TEST_F(OpenGL32Test, GenTexturesCanBeMadeToReturnZero) {
   EXPECT_NE(names[0], names[1]);
 }
 
-TEST_F(OpenGL32Test, ReplacementsPerDeviceAndForAllDevicesAndCounts) {
+TEST_F(PlatformOpenGL32Test, ReplacementsPerDeviceAndForAllDevicesAndCounts) {
   seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
                                                                      DISPLAY_DEVICE_PRIMARY_DEVICE),
                             seams::makeDisplayDevice(1, 0, 1920, 0)});
@@ -95,7 +95,7 @@ TEST_F(OpenGL32Test, ReplacementsPerDeviceAndForAllDevicesAndCounts) {
   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
-TEST_F(OpenGL32Test, EveryExportReachesItsTargetWithItsArgumentsUnchanged) {
+TEST_F(PlatformOpenGL32Test, EveryExportReachesItsTargetWithItsArgumentsUnchanged) {
   namespace sweep = ZYR::platform::sweep;
   std::set<std::string> names;
   for (sweep::Case const& c : sweep::kCases) {
@@ -110,7 +110,7 @@ TEST_F(OpenGL32Test, EveryExportReachesItsTargetWithItsArgumentsUnchanged) {
   EXPECT_EQ(336u, names.size());
 }
 
-TEST_F(OpenGL32Test, GoldenLinesOfTheGeneratedExports) {
+TEST_F(PlatformOpenGL32Test, GoldenLinesOfTheGeneratedExports) {
   std::ifstream in(ZYR_GENERATED_DIR "/platform/OpenGL32.cpp");
   ASSERT_TRUE(in.good());
   std::set<std::string> lines;

@@ -5,7 +5,7 @@
 
 namespace {
 
-class PbufferTest : public PlatformTest {
+class PlatformPbufferTest : public PlatformTest {
 protected:
   void SetUp() override {
     PlatformTest::SetUp();
@@ -44,7 +44,7 @@ protected:
   PFNWGLSETPBUFFERATTRIBARBPROC setAttrib_ = nullptr;
 };
 
-TEST_F(PbufferTest, APbufferIsADrawableWithADeviceContext) {
+TEST_F(PlatformPbufferTest, APbufferIsADrawableWithADeviceContext) {
   int const attributes[] = {WGL_TEXTURE_FORMAT_ARB, WGL_TEXTURE_RGBA_ARB, WGL_TEXTURE_TARGET_ARB, WGL_TEXTURE_2D_ARB,
                             0};
   HPBUFFERARB pb = create_(window_->window.dc(), format_, 32, 16, attributes);
@@ -101,7 +101,7 @@ TEST_F(PbufferTest, APbufferIsADrawableWithADeviceContext) {
   EXPECT_EQ(0, GetPixelFormat(dc));
 }
 
-TEST_F(PbufferTest, CreationChecksItsArguments) {
+TEST_F(PlatformPbufferTest, CreationChecksItsArguments) {
   struct Case {
     char const* title;
     int format;

@@ -7,7 +7,7 @@
 
 namespace {
 
-class PixelFormatTest : public PlatformTest {
+class PlatformPixelFormatTest : public PlatformTest {
 protected:
   void SetUp() override {
     PlatformTest::SetUp();
@@ -37,7 +37,7 @@ protected:
   PFNWGLGETPIXELFORMATATTRIBFVARBPROC attribfv_ = nullptr;
 };
 
-TEST_F(PixelFormatTest, DescribePixelFormatAgreesWithTheAttributeQueries) {
+TEST_F(PlatformPixelFormatTest, DescribePixelFormatAgreesWithTheAttributeQueries) {
   int const count = DescribePixelFormat(dc(), 1, 0, nullptr);
   ASSERT_GT(count, 0);
   EXPECT_EQ(count, attribute(0, WGL_NUMBER_PIXEL_FORMATS_ARB));
@@ -80,7 +80,7 @@ TEST_F(PixelFormatTest, DescribePixelFormatAgreesWithTheAttributeQueries) {
   EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
 }
 
-TEST_F(PixelFormatTest, ChoosePixelFormatFindsTheClosestPlainFormat) {
+TEST_F(PlatformPixelFormatTest, ChoosePixelFormatFindsTheClosestPlainFormat) {
   struct Case {
     char const* title;
     int color, alpha, depth, stencil;
@@ -121,7 +121,7 @@ TEST_F(PixelFormatTest, ChoosePixelFormatFindsTheClosestPlainFormat) {
   EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
 }
 
-TEST_F(PixelFormatTest, APixelFormatIsSetOncePerWindow) {
+TEST_F(PlatformPixelFormatTest, APixelFormatIsSetOncePerWindow) {
   TestWindow w;
   EXPECT_EQ(0, GetPixelFormat(w.dc()));
   PIXELFORMATDESCRIPTOR const rgb = descriptor(24, 0, 0, 0, false);
@@ -170,7 +170,7 @@ std::vector<int> libraryAttributes(int r, int g, int b, int a, int depth, int st
   return l;
 }
 
-TEST_F(PixelFormatTest, ChoosePixelFormatARBMatchesExactAndMinimumAttributes) {
+TEST_F(PlatformPixelFormatTest, ChoosePixelFormatARBMatchesExactAndMinimumAttributes) {
   struct Case {
     char const* title;
     int r, g, b, a, depth, stencil;
@@ -211,7 +211,7 @@ TEST_F(PixelFormatTest, ChoosePixelFormatARBMatchesExactAndMinimumAttributes) {
   }
 }
 
-TEST_F(PixelFormatTest, ChoosePixelFormatARBListsTheBestFirstAndRefusesBadInput) {
+TEST_F(PlatformPixelFormatTest, ChoosePixelFormatARBListsTheBestFirstAndRefusesBadInput) {
   std::vector<int> const asked = libraryAttributes(8, 8, 8, 0, 0, 0, false, true, false, 1);
   int formats[400];
   UINT count = 0;
@@ -233,7 +233,7 @@ TEST_F(PixelFormatTest, ChoosePixelFormatARBListsTheBestFirstAndRefusesBadInput)
   EXPECT_EQ(DWORD(ERROR_INVALID_PIXEL_FORMAT), GetLastError());
 }
 
-TEST_F(PixelFormatTest, AFloatFormatRendersFloatValues) {
+TEST_F(PlatformPixelFormatTest, AFloatFormatRendersFloatValues) {
   std::vector<int> const asked = libraryAttributes(16, 16, 16, 16, 0, 0, true, false, false, 1);
   int format = 0;
   UINT count = 0;
@@ -258,7 +258,7 @@ TEST_F(PixelFormatTest, AFloatFormatRendersFloatValues) {
   EXPECT_TRUE(wglDeleteContext(rc));
 }
 
-TEST_F(PixelFormatTest, AMultisampledFormatRendersAndReadsBack) {
+TEST_F(PlatformPixelFormatTest, AMultisampledFormatRendersAndReadsBack) {
   std::vector<int> const asked = libraryAttributes(8, 8, 8, 8, 24, 8, false, true, false, 4);
   int format = 0;
   UINT count = 0;

@@ -9,11 +9,11 @@
 
 namespace {
 
-using ProcAddressTest = PlatformTest;
+using PlatformProcAddressTest = PlatformTest;
 
 bool offered(char const* name) { return wglGetProcAddress(name) != nullptr; }
 
-TEST_F(ProcAddressTest, NullWithoutACurrentContext) {
+TEST_F(PlatformProcAddressTest, NullWithoutACurrentContext) {
   for (char const* name : {"glActiveTexture", "wglChoosePixelFormatARB", "wglGetExtensionsStringARB"}) {
     SCOPED_TRACE(name);
     SetLastError(0);
@@ -22,7 +22,7 @@ TEST_F(ProcAddressTest, NullWithoutACurrentContext) {
   }
 }
 
-TEST_F(ProcAddressTest, TheDriversEntryPointsForWhatTheDeviceOffers) {
+TEST_F(PlatformProcAddressTest, TheDriversEntryPointsForWhatTheDeviceOffers) {
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());
   EXPECT_TRUE(offered("glActiveTexture"));
@@ -43,7 +43,7 @@ TEST_F(ProcAddressTest, TheDriversEntryPointsForWhatTheDeviceOffers) {
   EXPECT_NE(0u, buffer);
 }
 
-TEST_F(ProcAddressTest, TheDevicesVersionAndExtensionsDecide) {
+TEST_F(PlatformProcAddressTest, TheDevicesVersionAndExtensionsDecide) {
   struct Case {
     char const* title;
     char const* version;  // null: glGetString answers null
@@ -84,7 +84,7 @@ TEST_F(ProcAddressTest, TheDevicesVersionAndExtensionsDecide) {
   }
 }
 
-TEST_F(ProcAddressTest, EachContextIsAnsweredFromItsOwnStrings) {
+TEST_F(PlatformProcAddressTest, EachContextIsAnsweredFromItsOwnStrings) {
   TestContext compatibility;
   ASSERT_TRUE(compatibility.makeCurrent());
   auto const create = procAddress<PFNWGLCREATECONTEXTATTRIBSARBPROC>("wglCreateContextAttribsARB");
@@ -100,7 +100,7 @@ TEST_F(ProcAddressTest, EachContextIsAnsweredFromItsOwnStrings) {
   EXPECT_TRUE(wglDeleteContext(rc));
 }
 
-TEST_F(ProcAddressTest, HiddenAndReplacedEntryPointsPerDevice) {
+TEST_F(PlatformProcAddressTest, HiddenAndReplacedEntryPointsPerDevice) {
   seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
                                                                      DISPLAY_DEVICE_PRIMARY_DEVICE),
                             seams::makeDisplayDevice(1, 0, 1920, 0)});
@@ -148,7 +148,7 @@ std::map<std::string, std::vector<char const*>> const kWglExtensionFunctions = {
     {"WGL_ARB_render_texture", {"wglBindTexImageARB", "wglReleaseTexImageARB", "wglSetPbufferAttribARB"}},
 };
 
-TEST_F(ProcAddressTest, EveryAdvertisedWglExtensionHasAllItsFunctions) {
+TEST_F(PlatformProcAddressTest, EveryAdvertisedWglExtensionHasAllItsFunctions) {
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());
   auto const extensions = procAddress<PFNWGLGETEXTENSIONSSTRINGARBPROC>("wglGetExtensionsStringARB");
@@ -171,7 +171,7 @@ TEST_F(ProcAddressTest, EveryAdvertisedWglExtensionHasAllItsFunctions) {
   EXPECT_EQ(int(kWglExtensionFunctions.size()), listed);
 }
 
-TEST_F(ProcAddressTest, ADevicesWglExtensionStringDecidesItsWglFunctions) {
+TEST_F(PlatformProcAddressTest, ADevicesWglExtensionStringDecidesItsWglFunctions) {
   seams::setWGLExtensions(0, "WGL_ARB_extensions_string WGL_EXT_swap_control");
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());
@@ -188,7 +188,7 @@ TEST_F(ProcAddressTest, ADevicesWglExtensionStringDecidesItsWglFunctions) {
   EXPECT_FALSE(offered("wglGetExtensionsStringARB"));
 }
 
-TEST_F(ProcAddressTest, TheSwapIntervalBelongsToTheCurrentDrawable) {
+TEST_F(PlatformProcAddressTest, TheSwapIntervalBelongsToTheCurrentDrawable) {
   TestContext c;
   TestContext other;
   ASSERT_TRUE(c.makeCurrent());

@@ -7,7 +7,7 @@
 
 namespace {
 
-using WindowTest = PlatformTest;
+using PlatformWindowTest = PlatformTest;
 
 WNDCLASSEXA windowClass(char const* name) {
   WNDCLASSEXA wc{};
@@ -24,7 +24,7 @@ HWND createWindow(char const* className, int x = 0, int y = 0, DWORD style = WS_
                          nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-TEST_F(WindowTest, ClassesAreKeyedByCaseInsensitiveNameAndModule) {
+TEST_F(PlatformWindowTest, ClassesAreKeyedByCaseInsensitiveNameAndModule) {
   WNDCLASSEXA wc = windowClass("ClassA");
   ATOM const atom = RegisterClassExA(&wc);
   EXPECT_NE(0, atom);
@@ -46,7 +46,7 @@ TEST_F(WindowTest, ClassesAreKeyedByCaseInsensitiveNameAndModule) {
   EXPECT_EQ(DWORD(ERROR_CLASS_DOES_NOT_EXIST), GetLastError());
 }
 
-TEST_F(WindowTest, RegisterClassChecksTheRecord) {
+TEST_F(PlatformWindowTest, RegisterClassChecksTheRecord) {
   struct Case {
     char const* title;
     void (*change)(WNDCLASSEXA&);
@@ -65,12 +65,12 @@ TEST_F(WindowTest, RegisterClassChecksTheRecord) {
   }
 }
 
-TEST_F(WindowTest, CreateWindowNeedsARegisteredClass) {
+TEST_F(PlatformWindowTest, CreateWindowNeedsARegisteredClass) {
   EXPECT_EQ(nullptr, createWindow("NoSuchClass"));
   EXPECT_EQ(DWORD(ERROR_CANNOT_FIND_WND_CLASS), GetLastError());
 }
 
-TEST_F(WindowTest, TheAdjustedRectangleGivesAnEightByEightClientArea) {
+TEST_F(PlatformWindowTest, TheAdjustedRectangleGivesAnEightByEightClientArea) {
   RECT r{0, 0, 8, 8};
   ASSERT_TRUE(AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE));
   EXPECT_LT(r.left, 0);
@@ -89,7 +89,7 @@ TEST_F(WindowTest, TheAdjustedRectangleGivesAnEightByEightClientArea) {
   EXPECT_FALSE(IsWindowVisible(w.hwnd()));
 }
 
-TEST_F(WindowTest, EachWindowHasOneStableDeviceContext) {
+TEST_F(PlatformWindowTest, EachWindowHasOneStableDeviceContext) {
   TestWindow a;
   TestWindow b;
   EXPECT_EQ(a.dc(), GetDC(a.hwnd()));
@@ -100,7 +100,7 @@ TEST_F(WindowTest, EachWindowHasOneStableDeviceContext) {
   EXPECT_EQ(DWORD(ERROR_DC_NOT_FOUND), GetLastError());
 }
 
-TEST_F(WindowTest, DestroyingAWindowInvalidatesItsDeviceContext) {
+TEST_F(PlatformWindowTest, DestroyingAWindowInvalidatesItsDeviceContext) {
   TestWindow w;
   HWND const hwnd = w.hwnd();
   HDC const dc = w.dc();
@@ -113,7 +113,7 @@ TEST_F(WindowTest, DestroyingAWindowInvalidatesItsDeviceContext) {
   EXPECT_FALSE(DestroyWindow(hwnd));
 }
 
-TEST_F(WindowTest, HandleValuesAreNotReusedUnlessATestAsks) {
+TEST_F(PlatformWindowTest, HandleValuesAreNotReusedUnlessATestAsks) {
   HWND first;
   {
     TestWindow w;
@@ -132,7 +132,7 @@ TEST_F(WindowTest, HandleValuesAreNotReusedUnlessATestAsks) {
   EXPECT_EQ(freed, again.rc);
 }
 
-TEST_F(WindowTest, ModuleHandleAndCursors) {
+TEST_F(PlatformWindowTest, ModuleHandleAndCursors) {
   HMODULE const module = GetModuleHandleA(nullptr);
   EXPECT_NE(nullptr, module);
   EXPECT_EQ(module, GetModuleHandleA(nullptr));
@@ -145,7 +145,7 @@ TEST_F(WindowTest, ModuleHandleAndCursors) {
   EXPECT_EQ(0, DefWindowProcA(nullptr, 1, 0, 0));
 }
 
-TEST_F(WindowTest, TheLastErrorBelongsToTheThread) {
+TEST_F(PlatformWindowTest, TheLastErrorBelongsToTheThread) {
   SetLastError(1234);
   DWORD other = 0;
   std::thread([&] {
@@ -156,7 +156,7 @@ TEST_F(WindowTest, TheLastErrorBelongsToTheThread) {
   EXPECT_EQ(1234u, GetLastError());
 }
 
-TEST_F(WindowTest, InjectedFailuresReturnTheFailureValueAndCode) {
+TEST_F(PlatformWindowTest, InjectedFailuresReturnTheFailureValueAndCode) {
   TestWindow w;
   setRgbaFormat(w.dc());
   struct Case {
@@ -198,7 +198,7 @@ TEST_F(WindowTest, InjectedFailuresReturnTheFailureValueAndCode) {
   EXPECT_NE(nullptr, GetDC(w.hwnd()));
 }
 
-TEST_F(WindowTest, ATestCanReplaceAnExportedFunction) {
+TEST_F(PlatformWindowTest, ATestCanReplaceAnExportedFunction) {
   static HWND seen = nullptr;
   seams::replaceFunction(seams::kAllDevices, "DestroyWindow",
                          reinterpret_cast<void*>(+[](HWND h) -> BOOL {

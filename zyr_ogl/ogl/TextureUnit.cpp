@@ -1,9 +1,18 @@
 #include "zyr_ogl/ogl/TextureUnit.h"
 
 #include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/ogl/Texture1.h"
+#include "zyr_ogl/ogl/Texture2.h"
+#include "zyr_ogl/ogl/Texture3.h"
+#include "zyr_ogl/ogl/internal/EnumTable.h"
 
 #include "zyr_core/Exception.h"
 #include "zyr_core/Memory.h"
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <memory>
 #include <new>
@@ -15,6 +24,10 @@ bool TextureUnit::isInitialized_ = false;
 unsigned TextureUnit::nMaxTextureUnit_ = 0;
 
 namespace {
+
+constexpr unsigned environments[] = {GL_ADD, GL_BLEND, GL_COMBINE, GL_DECAL, GL_MODULATE, GL_REPLACE};
+
+char const* const untranslatedEnvironment = "!\"Environment enums are not all properly translated.\"";
 
 struct DestroyUnit {
     void operator()(TextureUnit* unit) const { ZYR::destroy(unit, __FILE__, __LINE__); }
@@ -105,6 +118,172 @@ TextureUnit* TextureUnit::Unit(unsigned unit)
     if (!(unit < (*pavUnits_).size()))
         ZYR_THROW_INTERNAL("unit < (*pavUnits_).size()");
     return (*pavUnits_)[unit];
+}
+
+unsigned TextureUnit::Environment2GL(Environment environment)
+{
+    return internal::toGL(environments, environment, untranslatedEnvironment, __FILE__, __LINE__);
+}
+
+TextureUnit::Environment TextureUnit::GL2Environment(unsigned token)
+{
+    return internal::fromGL<Environment>(environments, token, untranslatedEnvironment, __FILE__, __LINE__);
+}
+
+void TextureUnit::verifyActiveTexture() const
+{
+    if (!isInitialized_)
+        ZYR_THROW_INTERNAL("TextureUnit::Create() was not called (Singleton not created.)");
+}
+
+void TextureUnit::bindName(unsigned target, unsigned name) const
+{
+    verifyActiveTexture();
+    glBindTexture(target, name);
+}
+
+void TextureUnit::bind(Texture1D const* tex1D) const
+{
+    if (tex1D == nullptr)
+        ZYR_THROW_INTERNAL("Enforce tex1D != NULL");
+    bindName(GL_TEXTURE_1D, tex1D->objectID());
+}
+
+void TextureUnit::bind(Texture2D const* tex2D) const
+{
+    if (tex2D == nullptr)
+        ZYR_THROW_INTERNAL("Enforce tex2D != NULL");
+    bindName(GL_TEXTURE_2D, tex2D->objectID());
+}
+
+void TextureUnit::bind(Texture3D const* tex3D) const
+{
+    if (tex3D == nullptr)
+        ZYR_THROW_INTERNAL("Enforce tex3D != NULL");
+    bindName(GL_TEXTURE_3D, tex3D->objectID());
+}
+
+void TextureUnit::bind(Texture2DArray const* tex) const
+{
+    if (tex == nullptr)
+        ZYR_THROW_INTERNAL("Enforce tex != NULL");
+    bindName(GL_TEXTURE_2D_ARRAY, tex->objectID());
+}
+
+void TextureUnit::bind(TextureRECT const* texRECT) const
+{
+    if (texRECT == nullptr)
+        ZYR_THROW_INTERNAL("Enforce texRECT != NULL");
+    bindName(GL_TEXTURE_RECTANGLE_ARB, texRECT->objectID());
+}
+
+void TextureUnit::enable(unsigned target) const
+{
+    verifyActiveTexture();
+    glEnable(target);
+}
+
+void TextureUnit::disable(unsigned target) const
+{
+    verifyActiveTexture();
+    glDisable(target);
+}
+
+bool TextureUnit::isEnabled(unsigned target) const
+{
+    verifyActiveTexture();
+    return glIsEnabled(target) == GL_TRUE;
+}
+
+void TextureUnit::enable1D() const
+{
+    enable(GL_TEXTURE_1D);
+}
+
+void TextureUnit::enable2D() const
+{
+    enable(GL_TEXTURE_2D);
+}
+
+void TextureUnit::enable3D() const
+{
+    enable(GL_TEXTURE_3D);
+}
+
+void TextureUnit::enableRECT() const
+{
+    enable(GL_TEXTURE_RECTANGLE_ARB);
+}
+
+void TextureUnit::disable1D() const
+{
+    disable(GL_TEXTURE_1D);
+}
+
+void TextureUnit::disable2D() const
+{
+    disable(GL_TEXTURE_2D);
+}
+
+void TextureUnit::disable3D() const
+{
+    disable(GL_TEXTURE_3D);
+}
+
+void TextureUnit::disableRECT() const
+{
+    disable(GL_TEXTURE_RECTANGLE_ARB);
+}
+
+bool TextureUnit::isEnabled1D() const
+{
+    return isEnabled(GL_TEXTURE_1D);
+}
+
+bool TextureUnit::isEnabled2D() const
+{
+    return isEnabled(GL_TEXTURE_2D);
+}
+
+bool TextureUnit::isEnabled3D() const
+{
+    return isEnabled(GL_TEXTURE_3D);
+}
+
+bool TextureUnit::isEnabledRECT() const
+{
+    return isEnabled(GL_TEXTURE_RECTANGLE_ARB);
+}
+
+void TextureUnit::bind1DDefault() const
+{
+    bindName(GL_TEXTURE_1D, 0);
+}
+
+void TextureUnit::bind2DDefault() const
+{
+    bindName(GL_TEXTURE_2D, 0);
+}
+
+void TextureUnit::bind2DArrayDefault() const
+{
+    bindName(GL_TEXTURE_2D_ARRAY, 0);
+}
+
+void TextureUnit::bind3DDefault() const
+{
+    bindName(GL_TEXTURE_3D, 0);
+}
+
+void TextureUnit::bindRECTDefault() const
+{
+    bindName(GL_TEXTURE_RECTANGLE_ARB, 0);
+}
+
+void TextureUnit::setEnv(Environment environment) const
+{
+    verifyActiveTexture();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLint>(Environment2GL(environment)));
 }
 
 } // namespace ZYR::OGL

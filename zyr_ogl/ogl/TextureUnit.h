@@ -9,12 +9,33 @@ namespace ZYR::OGL {
 
 class Context;
 class Library;
+class Texture1D;
+class Texture2D;
+class Texture2DArray;
+class Texture3D;
+class TextureRECT;
 
 // One object per OpenGL texture unit, handed out by index from a class-wide
 // list that library start-up builds and shut-down tears down.
 // The list has no lock: Unit() must not overlap start-up or shut-down.
+//
+// A unit object does not select its unit: its operations act on the active
+// texture unit of the current context. Select it first:
+// TextureState::setActiveTextureUnit(i), then Unit(i)->bind(texture).
 class ZYR_OGL_API TextureUnit {
 public:
+    enum Environment : int {
+        ADD,
+        BLEND,
+        COMBINE,
+        DECAL,
+        MODULATE,
+        REPLACE,
+    };
+
+    static unsigned Environment2GL(Environment environment);
+    static Environment GL2Environment(unsigned token);
+
     static void initialize();
     static void terminate();
 
@@ -23,6 +44,36 @@ public:
     static TextureUnit* Unit(unsigned unit);
 
     ~TextureUnit() = default;
+
+    void bind(Texture1D const* tex1D) const;
+    void bind(Texture2D const* tex2D) const;
+    void bind(Texture3D const* tex3D) const;
+    void bind(Texture2DArray const* tex) const;
+    void bind(TextureRECT const* texRECT) const;
+
+    // Fixed-function texturing of a target on the active unit.
+    void enable1D() const;
+    void enable2D() const;
+    void enable3D() const;
+    void enableRECT() const;
+    void disable1D() const;
+    void disable2D() const;
+    void disable3D() const;
+    void disableRECT() const;
+    bool isEnabled1D() const;
+    bool isEnabled2D() const;
+    bool isEnabled3D() const;
+    bool isEnabledRECT() const;
+
+    // Binds the default texture (name 0) of a target.
+    void bind1DDefault() const;
+    void bind2DDefault() const;
+    void bind2DArrayDefault() const;
+    void bind3DDefault() const;
+    void bindRECTDefault() const;
+
+    // The texture environment mode of the active unit.
+    void setEnv(Environment environment) const;
 
 private:
     friend class Library;
@@ -33,6 +84,13 @@ private:
     static void Create(Context* context);
     static void Destroy();
     static bool isInitialized();
+
+    // Refuses the unit operations before start-up built the list.
+    void verifyActiveTexture() const;
+    void enable(unsigned target) const;
+    void disable(unsigned target) const;
+    bool isEnabled(unsigned target) const;
+    void bindName(unsigned target, unsigned name) const;
 
     // Fills a new list with units 0 to count - 1 and swaps it in.
     static void fill(AutoVector<TextureUnit>& units, unsigned count);

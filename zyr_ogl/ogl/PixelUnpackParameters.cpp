@@ -1,0 +1,57 @@
+#include "zyr_ogl/ogl/PixelUnpackParameters.h"
+
+#include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/ogl/internal/GLValues.h"
+
+#include "zyr_core/Exception.h"
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace ZYR::OGL {
+
+using internal::low32;
+
+PixelUnpackParameters::PixelUnpackParameters()
+    : swapBytes_(false), firstLSB_(false), nRowLength_(0), nImageHeight_(0), nSkipPixels_(0), nSkipRows_(0),
+      nSkipImages_(0), alignment_(ALIGNMENT_1)
+{
+}
+
+void PixelUnpackParameters::setAlignment(unsigned bytes)
+{
+    switch (bytes) {
+    case 1: alignment_ = ALIGNMENT_1; break;
+    case 2: alignment_ = ALIGNMENT_2; break;
+    case 4: alignment_ = ALIGNMENT_4; break;
+    case 8: alignment_ = ALIGNMENT_8; break;
+    default: ZYR_THROW_INTERNAL("!\"Unsupported aligment in PixelUnpackParameters::setAlignment!\"");
+    }
+}
+
+void PixelUnpackParameters::apply() const
+{
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, swapBytes_ ? 1 : 0);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, firstLSB_ ? 1 : 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, low32(nRowLength_));
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, low32(nSkipPixels_));
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, low32(nSkipRows_));
+    // Without 3-D textures the driver does not know these two parameters.
+    if (ExtensionManager::Instance()->supportsTexture3D()) {
+        glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, low32(nImageHeight_));
+        glPixelStorei(GL_UNPACK_SKIP_IMAGES, low32(nSkipImages_));
+    }
+    GLint bytes = 0;
+    switch (alignment_) {
+    case ALIGNMENT_1: bytes = 1; break;
+    case ALIGNMENT_2: bytes = 2; break;
+    case ALIGNMENT_4: bytes = 4; break;
+    case ALIGNMENT_8: bytes = 8; break;
+    default: ZYR_THROW_INTERNAL("Enum value not recognized");
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, bytes);
+}
+
+} // namespace ZYR::OGL

@@ -1,0 +1,109 @@
+#include "zyr_ogl/ogl/Renderbuffer.h"
+
+#include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/ogl/internal/Compose.h"
+#include "zyr_ogl/ogl/internal/TableEntry.h"
+
+#include "zyr_core/Exception.h"
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace ZYR::OGL {
+
+namespace {
+
+// The framebuffer-object extension's unsized stencil format; the system
+// header has no name for it.
+constexpr unsigned stencilIndexFormat = 0x8D45;
+
+unsigned attachmentOf(unsigned format)
+{
+    switch (format) {
+    case GL_DEPTH_COMPONENT:
+    case GL_DEPTH_COMPONENT16:
+    case GL_DEPTH_COMPONENT24:
+    case GL_DEPTH_COMPONENT32:
+    case GL_DEPTH_STENCIL:
+        return GL_DEPTH_ATTACHMENT;
+    case stencilIndexFormat:
+    case GL_STENCIL_INDEX1:
+    case GL_STENCIL_INDEX4:
+    case GL_STENCIL_INDEX8:
+    case GL_STENCIL_INDEX16:
+        return GL_STENCIL_ATTACHMENT;
+    default:
+        return GL_COLOR_ATTACHMENT0;
+    }
+}
+
+} // namespace
+
+Renderbuffer::Renderbuffer(unsigned format, int width, int height)
+    : Object(GL_RENDERBUFFER, GL_RENDERBUFFER_BINDING), format_(format), attachment_(GL_COLOR_ATTACHMENT0),
+      width_(width), height_(height)
+{
+    if (!ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT))
+        ZYR_THROW_INTERNAL("ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT)");
+    if (width > maxSize())
+        ZYR_THROW_INTERNAL(internal::compose("Can't create renderbuffer of width ", width, ", a max width of ",
+                                             maxSize(), " is supported")
+                               .c_str());
+    if (height > maxSize())
+        ZYR_THROW_INTERNAL(internal::compose("Can't create renderbuffer of height ", height, ", a max height of ",
+                                             maxSize(), " is supported")
+                               .c_str());
+    GLuint name = 0;
+    ZYR_OGL_TABLE(glGenRenderbuffersEXT)(1, &name);
+    // Tested before any storage is made, so that nothing goes to
+    // renderbuffer 0 and the binding stays untouched.
+    if (name == 0)
+        ZYR_THROW_INTERNAL("n_ObjectID != 0");
+    n_ObjectID = name;
+    try {
+        GLuint const saved = getBoundID();
+        bind();
+        ZYR_OGL_TABLE(glRenderbufferStorageEXT)(GL_RENDERBUFFER, format, width, height);
+        attachment_ = attachmentOf(format);
+        unbind();
+        ZYR_OGL_TABLE(glBindRenderbufferEXT)(GL_RENDERBUFFER, saved);
+    } catch (...) {
+        // The destructor does not run for a constructor that throws.
+        internal::callQuietly(&FunctionTable::glDeleteRenderbuffersEXT, 1, &name);
+        throw;
+    }
+}
+
+Renderbuffer::~Renderbuffer()
+{
+    GLuint const name = n_ObjectID;
+    internal::callQuietly(&FunctionTable::glDeleteRenderbuffersEXT, 1, &name);
+}
+
+bool Renderbuffer::isSupported()
+{
+    return ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT);
+}
+
+int Renderbuffer::maxSize()
+{
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &size);
+    return size;
+}
+
+void Renderbuffer::bind()
+{
+    ZYR_OGL_TABLE(glBindRenderbufferEXT)(GL_RENDERBUFFER, n_ObjectID);
+}
+
+void Renderbuffer::unbind()
+{
+    if (!isBound())
+        ZYR_THROW_INTERNAL("Framebuffer object must be bound before calling unbind()");
+    ZYR_OGL_TABLE(glBindRenderbufferEXT)(GL_RENDERBUFFER, 0);
+}
+
+} // namespace ZYR::OGL

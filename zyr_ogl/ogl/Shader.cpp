@@ -1,0 +1,103 @@
+#include "zyr_ogl/ogl/Shader.h"
+
+#include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/ogl/internal/InfoLog.h"
+#include "zyr_ogl/ogl/internal/TableEntry.h"
+
+#include "zyr_core/Exception.h"
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <string>
+
+namespace ZYR::OGL {
+
+GLSLObject::GLSLObject() : _hObject(0)
+{
+}
+
+GLSLObject::~GLSLObject() = default;
+
+bool Shader::isSupported()
+{
+    return ExtensionManager::Instance()->isSupported(OPEN_GL_2_0);
+}
+
+Shader::Shader(ShaderType type)
+{
+    if (!ExtensionManager::Instance()->isSupported(OPEN_GL_2_0))
+        ZYR_THROW_INTERNAL("ExtensionManager::Instance()->isSupported(OPEN_GL_2_0)");
+    GLenum glType = 0;
+    switch (type) {
+    case FRAGMENT_SHADER: glType = GL_FRAGMENT_SHADER; break;
+    case VERTEX_SHADER: glType = GL_VERTEX_SHADER; break;
+    default: ZYR_THROW_INTERNAL("!\"Type enums are not all properly translated.\"");
+    }
+    _hObject = ZYR_OGL_TABLE(glCreateShader)(glType);
+    // Refused here rather than in the destructor, which must not throw.
+    if (_hObject == 0)
+        ZYR_THROW_INTERNAL("_hObject != 0");
+}
+
+Shader::~Shader()
+{
+    internal::callQuietly(&FunctionTable::glDeleteShader, _hObject);
+}
+
+void Shader::load(unsigned int count, char const** strings, int* lengths)
+{
+    ZYR_OGL_TABLE(glShaderSource)(_hObject, static_cast<GLsizei>(count), strings, lengths);
+}
+
+void Shader::compile(bool checkErrors)
+{
+    ZYR_OGL_TABLE(glCompileShader)(_hObject);
+    if (!checkErrors || isCompiled())
+        return;
+    int const length = getInfoLogLength();
+    if (length == 0)
+        ZYR_THROW_INTERNAL("Unknown Compile Error.");
+    std::string const log =
+        internal::readInfoLog(length, [this](int maxLength, char* buffer) { getInfoLog(maxLength, buffer); });
+    ZYR_THROW_INTERNAL(("Program Compile Error: \n" + log).c_str());
+}
+
+bool Shader::isCompiled() const
+{
+    GLint status = 0;
+    ZYR_OGL_TABLE(glGetShaderiv)(_hObject, GL_COMPILE_STATUS, &status);
+    return status != 0;
+}
+
+bool Shader::isLoaded() const
+{
+    GLint length = 0;
+    ZYR_OGL_TABLE(glGetShaderiv)(_hObject, GL_SHADER_SOURCE_LENGTH, &length);
+    return length > 1;
+}
+
+int Shader::getInfoLogLength() const
+{
+    GLint length = 0;
+    ZYR_OGL_TABLE(glGetShaderiv)(_hObject, GL_INFO_LOG_LENGTH, &length);
+    return length;
+}
+
+void Shader::getInfoLog(int maxLength, char* log)
+{
+    GLsizei written = 0;
+    ZYR_OGL_TABLE(glGetShaderInfoLog)(_hObject, maxLength, &written, log);
+}
+
+VertexShader::VertexShader() : Shader(VERTEX_SHADER)
+{
+}
+
+FragmentShader::FragmentShader() : Shader(FRAGMENT_SHADER)
+{
+}
+
+} // namespace ZYR::OGL

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "zyr_core/Memory.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ZYR::OGL::internal {
+
+// The text of an info log of length characters (its terminating NUL
+// included), read by read(length, buffer) into a zero-filled buffer of
+// exactly that length; the text ends at the first NUL.
+template <class Read>
+std::string readInfoLog(int length, Read&& read)
+{
+    std::vector<char, ZYRAllocator<char>> buffer(static_cast<std::size_t>(length), '\0');
+    read(length, buffer.data());
+    return std::string(buffer.begin(), std::find(buffer.begin(), buffer.end(), '\0'));
+}
+
+} // namespace ZYR::OGL::internal

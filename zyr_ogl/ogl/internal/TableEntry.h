@@ -1,0 +1,43 @@
+#pragma once
+
+#include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/extensionator/FunctionTable.h"
+
+#include "zyr_core/Exception.h"
+
+namespace ZYR::OGL::internal {
+
+// An entry of the function table of the calling thread's current extension
+// manager, looked up afresh for every call. A function the device did not
+// load is refused instead of called.
+template <class F>
+F tableEntry(F FunctionTable::*entry, char const* text, char const* file, int line)
+{
+    F const function = ExtensionManager::Instance()->table().*entry;
+    if (function == nullptr)
+        throw InternalException(file, line, text);
+    return function;
+}
+
+// Calls an entry where the calling thread's current context offers it, and
+// drops any failure: for destructors and clean-up paths, which must not
+// throw (a wrapper outliving its context can then not delete its name).
+template <class F, class... Args>
+void callQuietly(F FunctionTable::*entry, Args... args) noexcept
+{
+    try {
+        F const function = ExtensionManager::Instance()->table().*entry;
+        if (function != nullptr)
+            function(args...);
+    } catch (...) {
+    }
+}
+
+} // namespace ZYR::OGL::internal
+
+// ZYR_OGL_TABLE(glBindBuffer)(target, name) calls the current device's
+// glBindBuffer, or throws an InternalException that names it.
+#define ZYR_OGL_TABLE(name)                                                                                  \
+    (::ZYR::OGL::internal::tableEntry(&::ZYR::OGL::FunctionTable::name,                                      \
+                                      "ExtensionManager::Instance()->table()." #name " != NULL", __FILE__,   \
+                                      __LINE__))
