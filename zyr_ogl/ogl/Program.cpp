@@ -36,6 +36,13 @@ struct AttachedShaders {
     }
 };
 
+GLint parameter(GLuint program, GLenum pname)
+{
+    GLint value = 0;
+    ZYR_OGL_TABLE(glGetProgramiv)(program, pname, &value);
+    return value;
+}
+
 AttachedShaders attachedShaders(GLuint program)
 {
     AttachedShaders attached;
@@ -182,24 +189,18 @@ void Program::link(bool checkErrors)
 
 bool Program::isLinked() const
 {
-    GLint status = 0;
-    ZYR_OGL_TABLE(glGetProgramiv)(_hObject, GL_LINK_STATUS, &status);
-    return status != 0;
+    return parameter(_hObject, GL_LINK_STATUS) != 0;
 }
 
 bool Program::validate() const
 {
     ZYR_OGL_TABLE(glValidateProgram)(_hObject);
-    GLint status = 0;
-    ZYR_OGL_TABLE(glGetProgramiv)(_hObject, GL_VALIDATE_STATUS, &status);
-    return status != 0;
+    return parameter(_hObject, GL_VALIDATE_STATUS) != 0;
 }
 
 int Program::getInfoLogLength() const
 {
-    GLint length = 0;
-    ZYR_OGL_TABLE(glGetProgramiv)(_hObject, GL_INFO_LOG_LENGTH, &length);
-    return length;
+    return parameter(_hObject, GL_INFO_LOG_LENGTH);
 }
 
 void Program::getInfoLog(int maxLength, char* log)
@@ -251,9 +252,7 @@ void Program::requireLinked(char const* text, char const* file, int line) const
 unsigned int Program::getActiveUniformCount() const
 {
     requireLinked("Program must be linked to get active uniform count", __FILE__, __LINE__);
-    GLint count = 0;
-    ZYR_OGL_TABLE(glGetProgramiv)(_hObject, GL_ACTIVE_UNIFORMS, &count);
-    return static_cast<unsigned int>(count);
+    return static_cast<unsigned int>(parameter(_hObject, GL_ACTIVE_UNIFORMS));
 }
 
 void Program::getActiveUniform(unsigned int index, int bufSize, int* size, unsigned int* type, char* name) const
@@ -266,16 +265,12 @@ void Program::getActiveUniform(unsigned int index, int bufSize, int* size, unsig
 int Program::getMaxUniformStringLength() const
 {
     requireLinked("Program must be linked to get active uniform count", __FILE__, __LINE__);
-    GLint length = 0;
-    ZYR_OGL_TABLE(glGetProgramiv)(_hObject, GL_ACTIVE_UNIFORM_MAX_LENGTH, &length);
-    return length;
+    return parameter(_hObject, GL_ACTIVE_UNIFORM_MAX_LENGTH);
 }
 
 void Program::requireEnabled() const
 {
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    if (static_cast<GLuint>(current) != _hObject)
+    if (!isEnabled())
         ZYR_THROW_INTERNAL("Program must be enabled to set uniform parameter");
 }
 

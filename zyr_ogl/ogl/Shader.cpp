@@ -15,6 +15,17 @@
 
 namespace ZYR::OGL {
 
+namespace {
+
+GLint parameter(GLuint shader, GLenum pname)
+{
+    GLint value = 0;
+    ZYR_OGL_TABLE(glGetShaderiv)(shader, pname, &value);
+    return value;
+}
+
+} // namespace
+
 GLSLObject::GLSLObject() : _hObject(0)
 {
 }
@@ -67,23 +78,18 @@ void Shader::compile(bool checkErrors)
 
 bool Shader::isCompiled() const
 {
-    GLint status = 0;
-    ZYR_OGL_TABLE(glGetShaderiv)(_hObject, GL_COMPILE_STATUS, &status);
-    return status != 0;
+    return parameter(_hObject, GL_COMPILE_STATUS) != 0;
 }
 
 bool Shader::isLoaded() const
 {
-    GLint length = 0;
-    ZYR_OGL_TABLE(glGetShaderiv)(_hObject, GL_SHADER_SOURCE_LENGTH, &length);
-    return length > 1;
+    // The length counts the terminating NUL.
+    return parameter(_hObject, GL_SHADER_SOURCE_LENGTH) > 1;
 }
 
 int Shader::getInfoLogLength() const
 {
-    GLint length = 0;
-    ZYR_OGL_TABLE(glGetShaderiv)(_hObject, GL_INFO_LOG_LENGTH, &length);
-    return length;
+    return parameter(_hObject, GL_INFO_LOG_LENGTH);
 }
 
 void Shader::getInfoLog(int maxLength, char* log)
