@@ -1,0 +1,222 @@
+// A first run of the library: start it up on every display device, report
+// what each device offers, draw a triangle offscreen through the interceptor
+// chain, read it back, write it as a PNG image, and shut everything down.
+//
+//   zyr_demo [output folder]     (default: demo-output beside bin/)
+
+#include "zyr_ogl/LibraryOGL.h"
+#include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/extensionator/OpenGLInterceptor.h"
+#include "zyr_ogl/extensionator/teExtension.h"
+#include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+
+#include "zyr_core/CoreLibrary.h"
+#include "zyr_core/Exception.h"
+
+#include <GL/gl.h>
+#include <png.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ZYR::OGL;
+
+constexpr int kWidth = 256;
+constexpr int kHeight = 256;
+
+// GL 3.0 names the interceptor's framebuffer entries take.
+constexpr unsigned kFramebuffer = 0x8D40;
+constexpr unsigned kRenderbuffer = 0x8D41;
+constexpr unsigned kColorAttachment0 = 0x8CE0;
+constexpr unsigned kFramebufferComplete = 0x8CD5;
+
+std::string glString(GLenum name)
+{
+    char const* text = reinterpret_cast<char const*>(glGetString(name));
+    return text != nullptr ? text : "(none)";
+}
+
+// The version as the library counts it: versions above 3.0 are taken as 3.0.
+std::string libraryVersion(ExtensionManager const& manager)
+{
+    std::string text = std::to_string(manager.majorVersion()) + "." + std::to_string(manager.minorVersion());
+    if (manager.hasReleaseVersion())
+        text += "." + std::to_string(manager.releaseVersion());
+    return text;
+}
+
+unsigned supportedTokens(ExtensionManager const& manager)
+{
+    unsigned count = 0;
+    for (int token = OPEN_GL_1_2; token <= WGL_OML_SYNC_CONTROL; ++token)
+        count += manager.isSupported(static_cast<teExtension>(token)) ? 1 : 0;
+    return count;
+}
+
+// The outputs attached to the desktop, mirroring drivers left out.
+std::vector<DISPLAY_DEVICEA> desktopDevices()
+{
+    std::vector<DISPLAY_DEVICEA> devices;
+    DISPLAY_DEVICEA record = {};
+    record.cb = sizeof record;
+    for (DWORD i = 0; EnumDisplayDevicesA(NULL, i, &record, 0); ++i) {
+        if ((record.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) &&
+            !(record.StateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER))
+            devices.push_back(record);
+    }
+    return devices;
+}
+
+void reportDevices()
+{
+    std::vector<DISPLAY_DEVICEA> const devices = desktopDevices();
+    if (devices.empty())
+        throw std::runtime_error("no display device is attached to the desktop: there is nothing to draw on");
+    std::cout << devices.size() << " display device(s)\n";
+    for (DISPLAY_DEVICEA const& device : devices) {
+        ContextOffscreen const context(device);
+        context.makeCurrent();
+        ExtensionManager const& manager = *ExtensionManager::Instance();
+        std::cout << "  " << device.DeviceName << "\n"
+                  << "    OpenGL version: " << glString(GL_VERSION) << " (the library uses it as "
+                  << libraryVersion(manager) << ")\n"
+                  << "    vendor: " << glString(GL_VENDOR) << "\n"
+                  << "    supported extension tokens: " << supportedTokens(manager) << "\n"
+                  << "    texture units: " << manager.numberOfTextureUnits() << "\n";
+        wglMakeCurrent(NULL, NULL);
+    }
+}
+
+// Draws one triangle with a colour per corner into a framebuffer object and
+// reads it back as rows of RGBA bytes, top row first.
+std::vector<unsigned char> drawTriangle()
+{
+    OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
+    unsigned framebuffer = 0;
+    unsigned renderbuffer = 0;
+    gl->cgmGenFramebuffers(__FILE__, __LINE__, 1, &framebuffer);
+    gl->cgmBindFramebuffer(__FILE__, __LINE__, kFramebuffer, framebuffer);
+    gl->cgmGenRenderbuffers(__FILE__, __LINE__, 1, &renderbuffer);
+    gl->cgmBindRenderbuffer(__FILE__, __LINE__, kRenderbuffer, renderbuffer);
+    gl->cgmRenderbufferStorage(__FILE__, __LINE__, kRenderbuffer, GL_RGBA8, kWidth, kHeight);
+    gl->cgmFramebufferRenderbuffer(__FILE__, __LINE__, kFramebuffer, kColorAttachment0, kRenderbuffer, renderbuffer);
+    if (gl->cgmCheckFramebufferStatus(__FILE__, __LINE__, kFramebuffer) != kFramebufferComplete)
+        throw std::runtime_error("the framebuffer object is not complete");
+
+    gl->cgmViewport(__FILE__, __LINE__, 0, 0, kWidth, kHeight);
+    gl->cgmClearColor(__FILE__, __LINE__, 0.1f, 0.1f, 0.15f, 1.0f);
+    gl->cgmClear(__FILE__, __LINE__, GL_COLOR_BUFFER_BIT);
+    gl->cgmMatrixMode(__FILE__, __LINE__, GL_PROJECTION);
+    gl->cgmLoadIdentity(__FILE__, __LINE__);
+    gl->cgmOrtho(__FILE__, __LINE__, -1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
+    gl->cgmBegin(__FILE__, __LINE__, GL_TRIANGLES);
+    gl->cgmColor3f(__FILE__, __LINE__, 1.0f, 0.0f, 0.0f);
+    gl->cgmVertex2f(__FILE__, __LINE__, -0.8f, -0.7f);
+    gl->cgmColor3f(__FILE__, __LINE__, 0.0f, 1.0f, 0.0f);
+    gl->cgmVertex2f(__FILE__, __LINE__, 0.8f, -0.7f);
+    gl->cgmColor3f(__FILE__, __LINE__, 0.0f, 0.0f, 1.0f);
+    gl->cgmVertex2f(__FILE__, __LINE__, 0.0f, 0.8f);
+    gl->cgmEnd(__FILE__, __LINE__);
+    gl->cgmFinish(__FILE__, __LINE__);
+
+    std::vector<unsigned char> pixels(std::size_t(kWidth) * kHeight * 4);
+    gl->cgmPixelStorei(__FILE__, __LINE__, GL_PACK_ALIGNMENT, 1);
+    gl->cgmReadPixels(__FILE__, __LINE__, 0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+
+    gl->cgmBindFramebuffer(__FILE__, __LINE__, kFramebuffer, 0);
+    gl->cgmDeleteRenderbuffers(__FILE__, __LINE__, 1, &renderbuffer);
+    gl->cgmDeleteFramebuffers(__FILE__, __LINE__, 1, &framebuffer);
+
+    // The centre lies inside the triangle: it must not show the clear colour.
+    std::size_t const centre = (std::size_t(kHeight / 2) * kWidth + kWidth / 2) * 4;
+    if (pixels[centre] < 64 && pixels[centre + 1] < 64 && pixels[centre + 2] < 64)
+        throw std::runtime_error("the triangle did not reach the image read back");
+
+    // GL reads bottom row first; images are written top row first.
+    std::vector<unsigned char> image(pixels.size());
+    std::size_t const row = std::size_t(kWidth) * 4;
+    for (int y = 0; y < kHeight; ++y)
+        std::copy_n(&pixels[std::size_t(kHeight - 1 - y) * row], row, &image[std::size_t(y) * row]);
+    return image;
+}
+
+void writePng(fs::path const& path, std::vector<unsigned char> const& rgba)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file)
+        throw std::runtime_error("cannot open " + path.string() + " for writing");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        throw std::runtime_error("libpng could not start");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("libpng failed to write " + path.string());
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < kHeight; ++y)
+        png_write_row(png, &rgba[std::size_t(y) * kWidth * 4]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+}
+
+fs::path outputFolder(int argc, char** argv)
+{
+    if (argc > 1)
+        return fs::absolute(argv[1]).lexically_normal();
+    return (fs::absolute(argv[0]).parent_path().parent_path() / "demo-output").lexically_normal();
+}
+
+int run(fs::path const& folder)
+{
+    ZYR::Core::Library::initialize();
+    Library::initialize(Library::InitOptions());
+    std::cout << "zyr_ogl started\n";
+    reportDevices();
+
+    fs::create_directories(folder);
+    fs::path const imagePath = folder / "triangle.png";
+    {
+        ContextOffscreen const context;
+        context.makeCurrent();
+        std::vector<unsigned char> const image = drawTriangle();
+        wglMakeCurrent(NULL, NULL);
+        writePng(imagePath, image);
+    }
+    std::cout << "drew a triangle offscreen through the interceptor chain: " << imagePath.string() << " ("
+              << kWidth << "x" << kHeight << ")\n";
+
+    Library::terminate();
+    ZYR::Core::Library::terminate();
+    std::cout << "zyr_ogl shut down\n";
+    std::cout << "Output folder: " << folder.string() << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(outputFolder(argc, argv));
+    } catch (ZYR::LogicalException const& e) {
+        std::cerr << "zyr_demo failed: " << e.text() << " (" << e.file() << ":" << e.line() << ")\n";
+    } catch (std::exception const& e) {
+        std::cerr << "zyr_demo failed: " << e.what() << "\n";
+    }
+    return 1;
+}
