@@ -102,6 +102,13 @@ public:
     // manager's device must be current.
     unsigned numberOfTextureUnits() const;
 
+    // Whether textures of 16-bit and 32-bit floats filter linearly: from the
+    // vendor and extensions where they tell, else by a render test on the
+    // device, run once per manager and remembered (a failing test counts as
+    // no). The test makes contexts of its own and puts the caller's back.
+    bool supportsHalfFiltering();
+    bool supportsFloatFiltering();
+
     // Always the defaults: nothing in the library writes them.
     static InitOptions const& initOptions();
 
@@ -128,6 +135,11 @@ private:
     static void RegisterContext(Context& context);
     static void UnRegisterContext(Context& context);
     static ExtensionManager* nullExtensionManager();
+
+    // The format test behind the filtering queries, without the caches and
+    // letting failures through.
+    bool testHalfFiltering();
+    bool testFloatFiltering();
 
     static void TokenizeVersionString(String const& text, unsigned& major, unsigned& minor, int& release, String& info);
     static void TokenizeExtensionString(String const& text, WordList& words);
