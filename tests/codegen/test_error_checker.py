@@ -1,0 +1,120 @@
+"""What the error checker's templates write: one definition per templated
+entry, the conversions to the driver's types, the refusals, and a few exact
+lines of the entries and of the sweep's cases."""
+
+import copy
+import os
+import re
+import shutil
+import sys
+import tempfile
+import unittest
+
+CODEGEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "codegen")
+sys.path.insert(0, CODEGEN)
+
+from templates import checker_testing, error_checker  # noqa: E402
+from zyr_codegen import database  # noqa: E402
+from zyr_codegen.decl import parse_decl  # noqa: E402
+
+
+class ErrorChecker(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.db = database.load()
+        cls.out = tempfile.mkdtemp()
+        error_checker.generate(database.DATA_DIR, cls.out)
+        checker_testing.generate(database.DATA_DIR, cls.out)
+        cls.entries = "".join(cls.read(p) for p in error_checker.SOURCES)
+        cls.cases = "".join(cls.read(p) for p in checker_testing.SWEEP_SOURCES)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.out)
+
+    @classmethod
+    def read(cls, relative):
+        with open(os.path.join(cls.out, relative), encoding="ascii") as f:
+            return f.read()
+
+    def definition(self, entry):
+        match = re.search(r"^[^\n]* OpenGLErrorChecker::%s\(.*?\n}\n" % entry, self.entries, re.M | re.S)
+        self.assertIsNotNone(match, entry)
+        return match.group(0)
+
+    def test_every_entry_but_the_hand_written_ones_is_defined_once(self):
+        defined = re.findall(r"^\S.* OpenGLErrorChecker::(cgm\w+)\(", self.entries, re.M)
+        expected = [f.entry for f in self.db.functions if not f.hand_checked]
+        self.assertEqual(expected, defined)
+        self.assertEqual(["cgmBegin", "cgmEnd", "cgmGetError"],
+                         [f.entry for f in self.db.functions if f.hand_checked])
+        declared = re.findall(r" (cgm\w+)\(", self.read(error_checker.DECLARATIONS))
+        self.assertEqual([f.entry for f in self.db.functions], declared)
+
+    def test_opengl_1_1_is_called_directly_and_the_rest_through_the_table(self):
+        for f in self.db.functions:
+            if f.hand_checked or f.name in error_checker.REFUSED:
+                continue
+            body = self.definition(f.entry)
+            self.assertEqual(f.in_table, "internal::tableEntry(&FunctionTable::%s," % f.name in body, f.name)
+            self.assertEqual(not f.in_table, "::%s(" % f.name in body, f.name)
+            self.assertEqual(1, body.count("checkError(file, line);"), f.name)
+
+    def test_exact_entries(self):
+        self.assertEqual(
+            "void OpenGLErrorChecker::cgmAccum(char const* file, unsigned int line, unsigned int op, float value)\n"
+            "{\n"
+            "    ::glAccum(op, value);\n"
+            "    checkError(file, line);\n"
+            "}\n", self.definition("cgmAccum"))
+        self.assertEqual(
+            "unsigned char OpenGLErrorChecker::cgmIsRenderbufferEXT(char const* file, unsigned int line, "
+            "unsigned int renderbuffer)\n"
+            "{\n"
+            '    auto const function = internal::tableEntry(&FunctionTable::glIsRenderbufferEXT, file, line, '
+            '"glIsRenderbufferEXT");\n'
+            "    auto const result = function(renderbuffer);\n"
+            "    checkError(file, line);\n"
+            "    return result;\n"
+            "}\n", self.definition("cgmIsRenderbufferEXT"))
+
+    def test_arguments_are_converted_where_the_driver_declares_other_types(self):
+        calls = {
+            "cgmClearDepthfOES": "function(static_cast<float>(depth));",
+            "cgmColor3hNV": "function(static_cast<unsigned short>(red), static_cast<unsigned short>(green), "
+                            "static_cast<unsigned short>(blue));",
+            "cgmColor3hvNV": "function(internal::driverPointer<unsigned short const*>(v));",
+            "cgmGetFragmentMaterialfvSGIX": "function(face, pname, const_cast<float*>(params));",
+            "cgmReplacementCodePointerSUN": "function(type, stride, internal::driverPointer<void const**>(pointer));",
+        }
+        for entry, call in calls.items():
+            self.assertIn("    %s\n" % call, self.definition(entry), entry)
+
+    def test_the_two_entries_without_a_faithful_driver_call_are_refused(self):
+        for name, text in error_checker.REFUSED.items():
+            body = self.definition(self.db.function(name).entry)
+            self.assertIn('internal::refuseCall(file, line, "%s");' % text, body)
+            self.assertNotIn("FunctionTable", body)
+
+    def test_a_new_mismatch_of_the_driver_fails_the_generation(self):
+        db = copy.deepcopy(self.db)
+        param = db.function("glColor3hvNV").params[0]
+        param.driver = parse_decl("const GLhalfNV **v")[0]
+        with self.assertRaises(ValueError) as ctx:
+            error_checker.check_refusals(db)
+        self.assertIn("glColor3hvNV", str(ctx.exception))
+
+    def test_sweep_cases_carry_the_converted_bits(self):
+        # The half float's 32 bits narrowed to 16, the double's value as a float.
+        for line in ('    {1523, "glColor3hNV", reinterpret_cast<void*>(&record_glColor3hNV), 3, '
+                     '{0x15f30ull, 0x25f31ull, 0x35f32ull}, {0x5f30ull, 0x5f31ull, 0x5f32ull}, 0},',
+                     '    {1710, "glClearDepthfOES", reinterpret_cast<void*>(&record_glClearDepthfOES), 1, '
+                     '{0x409ab88000000000ull}, {0x44d5c400ull}, 0},'):
+            self.assertTrue(line in self.cases, line)
+        swept = re.findall(r'^    \{(\d+), "(\w+)"', self.cases, re.M)
+        self.assertEqual([(str(f.slot), f.name) for f in checker_testing.swept(self.db)], swept)
+        self.assertEqual(1821, len(swept))
+
+
+if __name__ == "__main__":
+    unittest.main()
