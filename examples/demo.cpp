@@ -9,6 +9,9 @@
 #include "zyr_ogl/extensionator/OpenGLInterceptor.h"
 #include "zyr_ogl/extensionator/teExtension.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+#include "zyr_ogl/ogl/Framebuffer.h"
+#include "zyr_ogl/ogl/Program.h"
+#include "zyr_ogl/ogl/Texture2.h"
 
 #include "zyr_core/CoreLibrary.h"
 #include "zyr_core/Exception.h"
@@ -33,11 +36,11 @@ using namespace ZYR::OGL;
 constexpr int kWidth = 256;
 constexpr int kHeight = 256;
 
-// GL 3.0 names the interceptor's framebuffer entries take.
-constexpr unsigned kFramebuffer = 0x8D40;
-constexpr unsigned kRenderbuffer = 0x8D41;
-constexpr unsigned kColorAttachment0 = 0x8CE0;
-constexpr unsigned kFramebufferComplete = 0x8CD5;
+// The triangle's shading: each corner's colour, blended across the face.
+char const* vertexShader = "#version 120\n"
+                           "void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }\n";
+char const* fragmentShader = "#version 120\n"
+                             "void main() { gl_FragColor = gl_Color; }\n";
 
 std::string glString(GLenum name)
 {
@@ -96,21 +99,24 @@ void reportDevices()
     }
 }
 
-// Draws one triangle with a colour per corner into a framebuffer object and
-// reads it back as rows of RGBA bytes, top row first.
+// Draws one triangle with a colour per corner into a texture and reads it
+// back as rows of RGBA bytes, top row first. The texture, its framebuffer and
+// the shading program are the library's wrappers; the drawing itself goes
+// through the interceptor chain.
 std::vector<unsigned char> drawTriangle()
 {
     OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
-    unsigned framebuffer = 0;
-    unsigned renderbuffer = 0;
-    gl->cgmGenFramebuffers(__FILE__, __LINE__, 1, &framebuffer);
-    gl->cgmBindFramebuffer(__FILE__, __LINE__, kFramebuffer, framebuffer);
-    gl->cgmGenRenderbuffers(__FILE__, __LINE__, 1, &renderbuffer);
-    gl->cgmBindRenderbuffer(__FILE__, __LINE__, kRenderbuffer, renderbuffer);
-    gl->cgmRenderbufferStorage(__FILE__, __LINE__, kRenderbuffer, GL_RGBA8, kWidth, kHeight);
-    gl->cgmFramebufferRenderbuffer(__FILE__, __LINE__, kFramebuffer, kColorAttachment0, kRenderbuffer, renderbuffer);
-    if (gl->cgmCheckFramebufferStatus(__FILE__, __LINE__, kFramebuffer) != kFramebufferComplete)
+    Texture2D target(Texture::RGBA8, kWidth, kHeight, false, nullptr);
+    Framebuffer framebuffer;
+    framebuffer.bind();
+    framebuffer.attach(&target, 0, 0);
+    if (!framebuffer.statusOkay())
         throw std::runtime_error("the framebuffer object is not complete");
+    Program shading;
+    shading.loadVertexShader(1, &vertexShader, nullptr);
+    shading.loadFragmentShader(1, &fragmentShader, nullptr);
+    shading.link(true);
+    shading.enable();
 
     gl->cgmViewport(__FILE__, __LINE__, 0, 0, kWidth, kHeight);
     gl->cgmClearColor(__FILE__, __LINE__, 0.1f, 0.1f, 0.15f, 1.0f);
@@ -127,14 +133,14 @@ std::vector<unsigned char> drawTriangle()
     gl->cgmVertex2f(__FILE__, __LINE__, 0.0f, 0.8f);
     gl->cgmEnd(__FILE__, __LINE__);
     gl->cgmFinish(__FILE__, __LINE__);
+    shading.disable();
+    framebuffer.detach(&target, 0);
+    framebuffer.unbind();
 
-    std::vector<unsigned char> pixels(std::size_t(kWidth) * kHeight * 4);
-    gl->cgmPixelStorei(__FILE__, __LINE__, GL_PACK_ALIGNMENT, 1);
-    gl->cgmReadPixels(__FILE__, __LINE__, 0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-
-    gl->cgmBindFramebuffer(__FILE__, __LINE__, kFramebuffer, 0);
-    gl->cgmDeleteRenderbuffers(__FILE__, __LINE__, 1, &renderbuffer);
-    gl->cgmDeleteFramebuffers(__FILE__, __LINE__, 1, &framebuffer);
+    std::vector<unsigned char> pixels(target.pixelDataSize(0, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE));
+    gl->cgmBindTexture(__FILE__, __LINE__, GL_TEXTURE_2D, target.objectID());
+    target.getPixelData(pixels.data(), 0, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, 1);
+    gl->cgmBindTexture(__FILE__, __LINE__, GL_TEXTURE_2D, 0);
 
     // The centre lies inside the triangle: it must not show the clear colour.
     std::size_t const centre = (std::size_t(kHeight / 2) * kWidth + kWidth / 2) * 4;
