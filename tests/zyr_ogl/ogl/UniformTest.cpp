@@ -154,7 +154,7 @@ TEST_F(UniformTest, SafeSettersNeedThisProgramCurrent)
 {
     char const* const text = "Program must be enabled to set uniform parameter";
     int const f1 = location("f1");
-    std::vector<float> values = {1, 2, 3, 4, 5, 6};
+    std::vector<float> values = {1, 2, 3, 4, 5, 6, 7, 8};
     std::vector<int> ints6 = {1, 2, 3, 4, 5, 6};
     float const matrix[16] = {};
     std::vector<std::function<void()>> const safe = {
