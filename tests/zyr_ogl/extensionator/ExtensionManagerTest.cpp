@@ -167,22 +167,25 @@ TEST_F(ExtensionManagerTest, DetectsVersionVendorAndExtensionsOfEachDevice)
     }
 }
 
+char const* noWGLExtensions(HDC)
+{
+    return nullptr;
+}
+
 TEST_F(ExtensionManagerTest, NullStringsReadAsEmpty)
 {
     useDevices(1);
     for (unsigned name : {GL_VENDOR, GL_VERSION, GL_EXTENSIONS})
         seams::setGLStringNull(0, name);
+    seams::replaceFunction(0, "wglGetExtensionsStringARB", reinterpret_cast<void*>(&noWGLExtensions));
     startLibrary();
     ExtensionManager* manager = managerOf(0);
     EXPECT_EQ(0u, manager->majorVersion());
     EXPECT_EQ(0u, manager->minorVersion());
     EXPECT_FALSE(manager->hasReleaseVersion());
     EXPECT_EQ(ExtensionManager::VENDOR_UNKNOWN, manager->vendor());
-    for (auto const& c : ZYR::OGL::testing::extensionCases) {
-        if (c.token < WGL_3DFX_MULTISAMPLE) {
-            EXPECT_FALSE(manager->isSupported(c.token)) << c.name;
-        }
-    }
+    for (auto const& c : ZYR::OGL::testing::extensionCases)
+        EXPECT_FALSE(manager->isSupported(c.token)) << c.name;
 }
 
 // ---- Registries and lookup ----
