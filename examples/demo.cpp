@@ -1,12 +1,14 @@
 // A first run of the library: start it up on every display device, report
 // what each device offers, draw a triangle offscreen through the interceptor
-// chain, read it back, write it as a PNG image, and shut everything down.
+// chain with a tracer pushed (its lines go to trace.txt), read it back, write
+// it as a PNG image, and shut everything down.
 //
 //   zyr_demo [output folder]     (default: demo-output beside bin/)
 
 #include "zyr_ogl/LibraryOGL.h"
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/extensionator/OpenGLInterceptor.h"
+#include "zyr_ogl/extensionator/OpenGLTracer.h"
 #include "zyr_ogl/extensionator/teExtension.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 #include "zyr_ogl/ogl/Framebuffer.h"
@@ -22,6 +24,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -196,15 +199,29 @@ int run(fs::path const& folder)
 
     fs::create_directories(folder);
     fs::path const imagePath = folder / "triangle.png";
+    fs::path const tracePath = folder / "trace.txt";
     {
         ContextOffscreen const context;
         context.makeCurrent();
-        std::vector<unsigned char> const image = drawTriangle();
+        std::ofstream trace(tracePath);
+        if (!trace)
+            throw std::runtime_error("cannot write " + tracePath.string());
+        OpenGLTracer tracer(trace);
+        OpenGLInterceptor::Instance()->addInterceptor(&tracer);
+        std::vector<unsigned char> image;
+        try {
+            image = drawTriangle();
+        } catch (...) {
+            OpenGLInterceptor::Instance()->popInterceptor();
+            throw;
+        }
+        OpenGLInterceptor::Instance()->popInterceptor();
         wglMakeCurrent(NULL, NULL);
         writePng(imagePath, image);
     }
     std::cout << "drew a triangle offscreen through the interceptor chain: " << imagePath.string() << " ("
               << kWidth << "x" << kHeight << ")\n";
+    std::cout << "traced its GL calls: " << tracePath.string() << "\n";
 
     Library::terminate();
     ZYR::Core::Library::terminate();
