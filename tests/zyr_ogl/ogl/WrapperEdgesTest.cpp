@@ -1,0 +1,211 @@
+// The wrappers where a driver misbehaves or a step fails part way: names of
+// 0, missing contexts, failing unpack state, refused usages, sizes beyond 32
+// bits, client storage.
+
+#include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/ogl/Buffer.h"
+#include "zyr_ogl/ogl/Framebuffer.h"
+#include "zyr_ogl/ogl/PixelUnpackParameters.h"
+#include "zyr_ogl/ogl/Program.h"
+#include "zyr_ogl/ogl/Renderbuffer.h"
+#include "zyr_ogl/ogl/Shader.h"
+#include "zyr_ogl/ogl/Texture2.h"
+
+#include "WrapperTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using ZYR::OGL::Buffer;
+using ZYR::OGL::ExtensionManager;
+using ZYR::OGL::Framebuffer;
+using ZYR::OGL::PixelUnpackParameters;
+using ZYR::OGL::Program;
+using ZYR::OGL::Renderbuffer;
+using ZYR::OGL::Texture;
+using ZYR::OGL::Texture2D;
+using ZYR::OGL::VertexShader;
+using zyr_test::failureText;
+using zyr_test::glInteger;
+namespace seams = ZYR::platform::testing;
+
+using WrapperEdgesTest = zyr_test::GLContextTest;
+
+void APIENTRY generateZeros(GLsizei n, GLuint* names)
+{
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = 0;
+}
+GLuint APIENTRY createNothing()
+{
+    return 0;
+}
+GLuint APIENTRY createNoShader(GLenum)
+{
+    return 0;
+}
+void APIENTRY detachNothing(GLuint, GLuint)
+{
+}
+
+// The driver function answers in place of the real one from now on, for the
+// table of the current context's manager too.
+void replace(char const* name, void* function, ZYR::OGL::teExtension token)
+{
+    seams::replaceFunction(seams::kAllDevices, name, function);
+    ExtensionManager::Instance()->initialize(token);
+}
+
+TEST_F(WrapperEdgesTest, GeneratedNamesOfZeroAreRefused)
+{
+    struct Case {
+        char const* function;
+        void* replacement;
+        ZYR::OGL::teExtension token;
+        std::function<void()> make;
+        char const* text;
+    } const cases[] = {
+        {"glGenBuffers", reinterpret_cast<void*>(&generateZeros), ZYR::OGL::OPEN_GL_1_5,
+         [] { Buffer(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr); }, "n_ObjectID != 0"},
+        {"glGenFramebuffersEXT", reinterpret_cast<void*>(&generateZeros), ZYR::OGL::GL_EXT_FRAMEBUFFER_OBJECT,
+         [] { Framebuffer(); }, "n_ObjectID != 0"},
+        {"glGenRenderbuffersEXT", reinterpret_cast<void*>(&generateZeros), ZYR::OGL::GL_EXT_FRAMEBUFFER_OBJECT,
+         [] { Renderbuffer(GL_RGBA8, 4, 4); }, "n_ObjectID != 0"},
+        {"glCreateShader", reinterpret_cast<void*>(&createNoShader), ZYR::OGL::OPEN_GL_2_0,
+         [] { VertexShader(); }, "_hObject != 0"},
+        {"glCreateProgram", reinterpret_cast<void*>(&createNothing), ZYR::OGL::OPEN_GL_2_0, [] { Program(); },
+         "_hObject != 0"},
+    };
+    Renderbuffer other(GL_RGBA8, 2, 2);
+    other.bind();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.function);
+        replace(c.function, c.replacement, c.token);
+        EXPECT_EQ(c.text, failureText(c.make));
+    }
+    // Nothing went to renderbuffer 0, and the binding stayed.
+    EXPECT_EQ(GLint(other.objectID()), glInteger(GL_RENDERBUFFER_BINDING));
+
+    seams::failNextCalls("glGenTextures", 1, 0);
+    EXPECT_EQ("Texture:: contructor failed to allocate new GPU texture resource",
+              failureText([] { Texture2D(Texture::RGBA8, 4, 4, false, nullptr); }));
+}
+
+TEST_F(WrapperEdgesTest, WrappersOutlivingTheirContextEndQuietly)
+{
+    auto buffer = std::make_unique<Buffer>(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr);
+    auto framebuffer = std::make_unique<Framebuffer>();
+    auto renderbuffer = std::make_unique<Renderbuffer>(GL_RGBA8, 2, 2);
+    auto shader = std::make_unique<VertexShader>();
+    auto program = std::make_unique<Program>();
+    auto texture = std::make_unique<Texture2D>(Texture::RGBA8, 4, 4, false, nullptr);
+    wglMakeCurrent(NULL, NULL);
+    EXPECT_EQ("<no exception>", failureText([&] {
+                  buffer.reset();
+                  framebuffer.reset();
+                  renderbuffer.reset();
+                  shader.reset();
+                  program.reset();
+                  texture.reset();
+              }));
+}
+
+TEST_F(WrapperEdgesTest, AFailingUploadLeavesNoPixelStoreGroupPushed)
+{
+    Texture2D texture(Texture::RGBA8, 4, 4, false, nullptr);
+    glBindTexture(GL_TEXTURE_2D, texture.objectID());
+    GLint const depth = glInteger(GL_CLIENT_ATTRIB_STACK_DEPTH);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 7);
+    PixelUnpackParameters unpack;
+    unpack.setAlignment(static_cast<PixelUnpackParameters::teAlignment>(9));
+    std::vector<std::uint8_t> data(64);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ("Enum value not recognized", failureText([&] {
+                      texture.subImage(0, 0, 0, 4, 4, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, data.data(),
+                                       unpack);
+                  }));
+    }
+    EXPECT_EQ(depth, glInteger(GL_CLIENT_ATTRIB_STACK_DEPTH));
+    EXPECT_EQ(7, glInteger(GL_UNPACK_ROW_LENGTH));
+}
+
+TEST_F(WrapperEdgesTest, ABadUsageChangesNoBinding)
+{
+    Buffer other(4, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr);
+    other.bind();
+    EXPECT_EQ("!\"Buffer type enums are not all properly translated.\"",
+              failureText([] { Buffer(8, Buffer::ARRAY_BUFFER, static_cast<Buffer::Usage>(9), nullptr); }));
+    EXPECT_EQ(GLint(other.objectID()), glInteger(GL_ARRAY_BUFFER_BINDING));
+}
+
+TEST_F(WrapperEdgesTest, ByteSizesBeyondThirtyTwoBits)
+{
+    // Larger than the device allows: GL refuses the image, the object keeps
+    // its sizes.
+    Texture2D texture(Texture::RGBA32F, 65536, 65536, false, nullptr);
+    EXPECT_EQ(std::int64_t(1) << 36, texture.sizeInBytes());
+}
+
+TEST_F(WrapperEdgesTest, DetachingEndsWhenTheDriverDetachesNothing)
+{
+    char const* source = "#version 120\nvoid main() { gl_Position = vec4(0.0); }\n";
+    Program program;
+    program.loadVertexShader(1, &source, nullptr);
+    replace("glDetachShader", reinterpret_cast<void*>(&detachNothing), ZYR::OGL::OPEN_GL_2_0);
+    program.detachAllShaders();
+    GLsizei count = 0;
+    GLuint names[4] = {};
+    zyr_test::glEntry<PFNGLGETATTACHEDSHADERSPROC>("glGetAttachedShaders")(program.objectID(), 4, &count, names);
+    EXPECT_EQ(1, count);
+}
+
+// GL_TEXTURE_STORAGE_HINT_APPLE calls, by target.
+std::vector<GLenum> hintTargets;
+
+void APIENTRY recordingTexParameteri(GLenum target, GLenum pname, GLint param)
+{
+    if (pname == GL_TEXTURE_STORAGE_HINT_APPLE)
+        hintTargets.push_back(target);
+    else
+        glTexParameterf(target, pname, static_cast<GLfloat>(param));
+}
+
+// A device that offers client storage.
+class ClientStorageDevice : public zyr_test::GLContextTest {
+protected:
+    void prepareDevice() override
+    {
+        seams::setGLString(0, GL_EXTENSIONS, "GL_APPLE_client_storage GL_ARB_multitexture GL_ARB_texture_rectangle");
+    }
+};
+
+TEST_F(ClientStorageDevice, TheStorageHintReachesTheTexturesOwnTarget)
+{
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    seams::replaceFunction(seams::kAllDevices, "glTexParameteri", reinterpret_cast<void*>(&recordingTexParameteri));
+    std::vector<std::uint8_t> storage(4 * 4 * 4);
+    for (std::size_t i = 0; i < storage.size(); ++i)
+        storage[i] = static_cast<std::uint8_t>(i);
+
+    Texture2D texture(Texture::RGBA8, 4, 4, false, storage.data());
+    EXPECT_EQ(storage.data(), texture.clientStorage());
+    EXPECT_EQ((std::vector<GLenum>{GL_TEXTURE_2D, GL_TEXTURE_2D}), hintTargets);
+    EXPECT_EQ(GLint(other), glInteger(GL_TEXTURE_BINDING_2D));
+
+    // The image came from the client's memory (BGRA bytes, as allocated).
+    glBindTexture(GL_TEXTURE_2D, texture.objectID());
+    std::vector<std::uint8_t> read(storage.size());
+    texture.getPixelData(read.data(), 0, Texture::FORMAT_BGRA, Texture::UNSIGNED_BYTE, 4);
+    EXPECT_EQ(storage, read);
+    glDeleteTextures(1, &other);
+}
+
+} // namespace
