@@ -88,8 +88,10 @@ TEST_F(FramebufferTest, AnUnboundFramebufferRefuses)
               failureText([&] { framebuffer.detach(&renderbuffer, 0); }));
     EXPECT_EQ("Enforce poTex != NULL",
               failureText([&] { framebuffer.attach(static_cast<ZYR::OGL::Texture2*>(nullptr), 0, 0); }));
-    EXPECT_EQ("Enforce poTex != NULL", failureText([&] { framebuffer.attach(static_cast<Texture2DArray*>(nullptr), 0, 0, 0); }));
-    EXPECT_EQ("Enforce poBuffer != NULL", failureText([&] { framebuffer.attach(static_cast<Renderbuffer*>(nullptr), 0); }));
+    EXPECT_EQ("Enforce poTex != NULL",
+              failureText([&] { framebuffer.attach(static_cast<Texture2DArray*>(nullptr), 0, 0, 0); }));
+    EXPECT_EQ("Enforce poBuffer != NULL",
+              failureText([&] { framebuffer.attach(static_cast<Renderbuffer*>(nullptr), 0); }));
 
     // A bound texture is refused, bound framebuffer or not; detach does not ask.
     glBindTexture(GL_TEXTURE_2D, texture.objectID());

@@ -97,7 +97,8 @@ TEST_F(Texture2Test, RoundTripThroughClientMemory)
     std::vector<std::uint8_t> rgb(4 * 4 * 3);
     texture.getPixelData(rgb.data(), 0, Texture::FORMAT_RGB, Texture::UNSIGNED_BYTE, 1);
     std::size_t const at = (2 * 4 + 1) * 3;
-    EXPECT_EQ(std::vector<std::uint8_t>(red, red + 6), std::vector<std::uint8_t>(rgb.begin() + at, rgb.begin() + at + 6));
+    EXPECT_EQ(std::vector<std::uint8_t>(red, red + 6),
+              std::vector<std::uint8_t>(rgb.begin() + at, rgb.begin() + at + 6));
 }
 
 TEST_F(Texture2Test, RoundTripThroughPixelBuffers)
