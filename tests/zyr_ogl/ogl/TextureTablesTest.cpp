@@ -8,6 +8,8 @@
 
 #include "ContextTestSupport.h"
 
+#include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -219,6 +221,39 @@ TEST(TextureTargets, FixedTargetsNeedNoContext)
     EXPECT_TRUE(Texture::IsTargetSupported(0x0DE1));
     EXPECT_TRUE(Texture::IsTargetSupported(0x806F));
     EXPECT_FALSE(Texture::IsTargetSupported(0x8513 /* GL_TEXTURE_CUBE_MAP */));
+}
+
+using AutoMipmapTest = zyr_test::LibraryTest;
+
+TEST_F(AutoMipmapTest, ByVersionAndExtension)
+{
+    namespace seams = ZYR::platform::testing;
+    struct Case {
+        char const* version;
+        char const* extensions;
+        bool expected;
+    } const cases[] = {
+        {"1.3 Mesa", "GL_ARB_multitexture", false},
+        {"1.3 Mesa", "GL_ARB_multitexture GL_SGIS_generate_mipmap", true},
+        {"1.4 Mesa", "GL_ARB_multitexture", true},
+        {"2.1 Mesa", "GL_ARB_multitexture", true},
+        {"3.0 Mesa", "GL_ARB_multitexture", false},
+        {"3.0 Mesa", "GL_ARB_multitexture GL_SGIS_generate_mipmap", true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " / " + c.extensions);
+        seams::reset();
+        seams::setGLString(0, 0x1F02 /* GL_VERSION */, c.version);
+        seams::setGLString(0, 0x1F03 /* GL_EXTENSIONS */, c.extensions);
+        startLibrary();
+        {
+            ZYR::OGL::ContextOffscreen const context;
+            context.makeCurrent();
+            EXPECT_EQ(c.expected, Texture::supportsAutoMIPGeneration());
+            wglMakeCurrent(NULL, NULL);
+        }
+        ZYR::OGL::Library::terminate();
+    }
 }
 
 } // namespace
