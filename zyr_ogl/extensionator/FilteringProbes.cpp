@@ -83,6 +83,22 @@ bool testLinearFiltering(ExtensionManager const& manager, Texture::InternalForma
     return false;
 }
 
+// The answer of a cache pair, from test on the first question; a test that
+// throws counts as no, and is not repeated either.
+template <class Test>
+bool rememberedAnswer(bool& tested, bool& supported, Test&& test)
+{
+    if (!tested) {
+        try {
+            supported = test();
+        } catch (...) {
+            supported = false;
+        }
+        tested = true;
+    }
+    return supported;
+}
+
 } // namespace
 
 bool ExtensionManager::supportsHalfFiltering()
@@ -93,17 +109,7 @@ bool ExtensionManager::supportsHalfFiltering()
         return true;
     if (eVendor_ == VENDOR_ATI && isSupported(OPEN_GL_3_0))
         return true;
-    if (isHalfFilteringTested_)
-        return isHalfFilteringSupported_;
-    bool result = false;
-    try {
-        result = testHalfFiltering();
-    } catch (...) {
-        result = false;
-    }
-    isHalfFilteringSupported_ = result;
-    isHalfFilteringTested_ = true;
-    return result;
+    return rememberedAnswer(isHalfFilteringTested_, isHalfFilteringSupported_, [this] { return testHalfFiltering(); });
 }
 
 bool ExtensionManager::supportsFloatFiltering()
@@ -112,17 +118,8 @@ bool ExtensionManager::supportsFloatFiltering()
         return isSupported(GL_EXT_GPU_SHADER4);
     if (eVendor_ == VENDOR_ATI && isSupported(OPEN_GL_3_0))
         return true;
-    if (isFloatFilteringTested_)
-        return isFloatFilteringSupported_;
-    bool result = false;
-    try {
-        result = testFloatFiltering();
-    } catch (...) {
-        result = false;
-    }
-    isFloatFilteringSupported_ = result;
-    isFloatFilteringTested_ = true;
-    return result;
+    return rememberedAnswer(isFloatFilteringTested_, isFloatFilteringSupported_,
+                            [this] { return testFloatFiltering(); });
 }
 
 bool ExtensionManager::testHalfFiltering()
