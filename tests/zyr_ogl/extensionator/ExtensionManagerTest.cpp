@@ -6,6 +6,7 @@
 #include "zyr_ogl/extensionator/FunctionTable.h"
 #include "zyr_ogl/extensionator/testing/ExtensionCases.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+#include "zyr_ogl/ogl/ContextWrapped.h"
 
 #include "../ogl/ContextTestSupport.h"
 
@@ -234,23 +235,22 @@ TEST_F(ExtensionManagerTest, LookupFailsForContextsTheLibraryDoesNotKnow)
     EXPECT_EQ(text, failureText([] { ExtensionManager::Instance(); }));
 }
 
-// Reaches the protected unregistration of a library context.
-struct UnregisteringContext : ContextOffscreen {
-    using ContextOffscreen::ContextOffscreen;
+// Reaches the protected unregistration of a context the library serves. A
+// wrapped context's destructor does not unregister, so the test's own calls
+// are the only ones.
+struct UnregisteringContext : ContextWrapped {
     using Context::unregisterWithExtensionMgr;
 };
 
 TEST_F(ExtensionManagerTest, AnUnregisteredContextIsNoLongerServed)
 {
     startLibrary();
-    auto* context = new UnregisteringContext();
-    context->makeCurrent();
+    zyr_test::HostContext host;
+    UnregisteringContext context;
     EXPECT_NE(nullptr, ExtensionManager::Instance());
-    context->unregisterWithExtensionMgr();
+    context.unregisterWithExtensionMgr();
     EXPECT_EQ("currentContext either not created with ZYR::OGL", failureText([] { ExtensionManager::Instance(); }));
-    EXPECT_EQ("found", failureText([&] { context->unregisterWithExtensionMgr(); }));
-    // Its destructor unregisters once more, which fails the same way.
-    EXPECT_EQ("found", failureText([&] { delete context; }));
+    EXPECT_EQ("found", failureText([&] { context.unregisterWithExtensionMgr(); }));
 }
 
 // ---- Capability queries ----
