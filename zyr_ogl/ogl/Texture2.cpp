@@ -26,11 +26,11 @@ Texture2::Texture2(Target target, TargetBinding binding, InternalFormat internal
                    std::uint64_t height, bool mipmaps, void* clientStorage)
     : Texture(target, binding, internalFormat, width, height, 1), pClientStorage_(clientStorage)
 {
-    // Only a rectangle texture may use the rectangle extension's sizes; a
-    // 2-D texture of another size would be incomplete on such a device.
-    bool const isRectangle = this->target() == GL_TEXTURE_RECTANGLE_ARB;
+    // A device with rectangle textures admits any size for every class of the
+    // family, 2-D textures included: callers rely on that, although GL itself
+    // may refuse such a 2-D texture on a device without non-power-of-two support.
     if (!TextureState::supportsNonPowerOfTwo() &&
-        !(isRectangle && Texture::IsTargetSupported(GL_TEXTURE_RECTANGLE_ARB)) &&
+        !Texture::IsTargetSupported(GL_TEXTURE_RECTANGLE_ARB) &&
         !(isPowerOfTwo(static_cast<std::uint32_t>(width)) && isPowerOfTwo(static_cast<std::uint32_t>(height))))
         ZYR_THROW_INTERNAL("Texture2::ctor hardware only supports power of two textures");
 

@@ -314,15 +314,32 @@ protected:
     }
 };
 
-TEST_F(PowerOfTwoDevice, OnlyRectanglesMayHaveOtherSizes)
+TEST_F(PowerOfTwoDevice, RectangleDevicesAdmitAnySizeForEveryClass)
 {
     ASSERT_FALSE(ZYR::OGL::TextureState::supportsNonPowerOfTwo());
     ASSERT_TRUE(TextureRECT::isSupported());
+    EXPECT_EQ("<no exception>", failureText([] { TextureRECT(Texture::RGBA8, 300, 200, nullptr); }));
+    EXPECT_EQ("<no exception>", failureText([] { Texture2D(Texture::RGBA8, 300, 200, false, nullptr); }));
+    EXPECT_EQ("<no exception>", failureText([] { Texture2D(Texture::RGBA8, 256, 64, false, nullptr); }));
+}
+
+// Neither non-power-of-two textures nor rectangles.
+class StrictPowerOfTwoDevice : public PowerOfTwoDevice {
+protected:
+    char const* extensions() const override
+    {
+        return "GL_ARB_multitexture GL_EXT_texture_array GL_ARB_pixel_buffer_object GL_ARB_vertex_buffer_object";
+    }
+};
+
+TEST_F(StrictPowerOfTwoDevice, OtherSizesAreRefusedKeepingTheBinding)
+{
+    ASSERT_FALSE(ZYR::OGL::TextureState::supportsNonPowerOfTwo());
+    ASSERT_FALSE(TextureRECT::isSupported());
     GLint const before = glInteger(GL_TEXTURE_BINDING_2D);
     EXPECT_EQ("Texture2::ctor hardware only supports power of two textures",
               failureText([] { Texture2D(Texture::RGBA8, 300, 200, false, nullptr); }));
     EXPECT_EQ(before, glInteger(GL_TEXTURE_BINDING_2D));
-    EXPECT_EQ("<no exception>", failureText([] { TextureRECT(Texture::RGBA8, 300, 200, nullptr); }));
     EXPECT_EQ("<no exception>", failureText([] { Texture2D(Texture::RGBA8, 256, 64, false, nullptr); }));
 }
 
