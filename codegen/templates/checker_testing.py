@@ -285,7 +285,5 @@ def generate(data_dir, out_dir):
         pairs=", ".join("std::pair{checkerCases%d, checkerCaseCount%d}" % (n, n) for n in range(SWEEP_PARTS)),
         tokens="\n".join("        %s," % enumerators[t.name] for t in db.tokens)), NAME))
     written.append(output.write(out_dir, DECORATOR_HEADER, _DECORATOR_HEADER, NAME))
-    for path, run in zip(DECORATOR_SOURCES, output.split(db.functions, DECORATOR_PARTS)):
-        written.append(output.write(out_dir, path, _DECORATOR_SOURCE % "\n".join(_forwarding(f) for f in run),
-                                    NAME))
+    written += output.write_split(out_dir, DECORATOR_SOURCES, db.functions, _DECORATOR_SOURCE, _forwarding, NAME)
     return written

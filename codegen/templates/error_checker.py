@@ -77,10 +77,6 @@ def _driver_arg(p):
     raise ValueError("parameter %s: no conversion %r" % (p.name, kind))
 
 
-def _declaration(f):
-    return "    %s override;\n" % f.entry_decl()
-
-
 def _definition(f):
     head = "%s OpenGLErrorChecker::%s(%s)" % (f.result_cpp.cpp(), f.entry, f.cpp_params())
     if f.name in REFUSED:
@@ -121,8 +117,6 @@ namespace OGL {
 def generate(data_dir, out_dir):
     db = database.load(data_dir)
     check_refusals(db)
-    written = [output.write(out_dir, DECLARATIONS, "".join(_declaration(f) for f in db.functions), NAME)]
     checked = [f for f in db.functions if not f.hand_checked]
-    for path, run in zip(SOURCES, output.split(checked, PARTS)):
-        written.append(output.write(out_dir, path, _SOURCE % "\n".join(_definition(f) for f in run), NAME))
-    return written
+    return ([output.write(out_dir, DECLARATIONS, output.overrides(db.functions), NAME)]
+            + output.write_split(out_dir, SOURCES, checked, _SOURCE, _definition, NAME))

@@ -101,8 +101,7 @@ def entry_info(f):
 def generate(data_dir, out_dir):
     db = database.load(data_dir)
     written = []
-    entries = "".join("    %s override;\n" % f.entry_decl() for f in db.functions)
-    written.append(output.write(out_dir, ENTRIES, entries, "recording_interceptor"))
+    written.append(output.write(out_dir, ENTRIES, output.overrides(db.functions), "recording_interceptor"))
     for i, functions in enumerate(output.split(db.functions, PARTS)):
         text = PART_TEMPLATE % dict(entries="\n".join(entry_definition(f) for f in functions),
                                     invokers="\n".join(invoker_definition(f) for f in functions))

@@ -54,10 +54,6 @@ def _check(f, p):
         raise ValueError("%s: form %s does not fit parameter %s" % (f.name, p.form, p.decl()))
 
 
-def _declaration(f):
-    return "    %s override;\n" % f.entry_decl()
-
-
 def _definition(f):
     lines = ["%s OpenGLTracer::%s(%s)" % (f.result_cpp.cpp(), f.entry, f.cpp_params()),
              "{",
@@ -91,9 +87,5 @@ namespace OGL {
 
 def generate(data_dir, out_dir):
     db = database.load(data_dir)
-    written = [output.write(out_dir, DECLARATIONS,
-                            "".join(_declaration(f) for f in db.functions), NAME)]
-    for path, run in zip(SOURCES, output.split(db.functions, PARTS)):
-        written.append(output.write(out_dir, path,
-                                    _SOURCE % "\n".join(_definition(f) for f in run), NAME))
-    return written
+    return ([output.write(out_dir, DECLARATIONS, output.overrides(db.functions), NAME)]
+            + output.write_split(out_dir, SOURCES, db.functions, _SOURCE, _definition, NAME))

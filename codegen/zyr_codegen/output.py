@@ -42,3 +42,20 @@ def split(items, parts):
 def numbered(pattern, parts):
     """['dir/File0.cpp', 'dir/File1.cpp', ...] for pattern 'dir/File%d.cpp'."""
     return [pattern % i for i in range(parts)]
+
+
+def write_split(out_dir, paths, items, source, render, template):
+    """Writes `items` over the files `paths` in consecutive runs of nearly equal
+    length; returns their paths.
+
+    Each file is `source` with the texts `render` makes of its run's items,
+    joined by blank lines, in place of its one %s.
+    """
+    return [write(out_dir, path, source % "\n".join(render(item) for item in run), template)
+            for path, run in zip(paths, split(items, len(paths)))]
+
+
+def overrides(functions):
+    """The override declarations of the functions' interceptor entries, one a
+    line, for a class body to include."""
+    return "".join("    %s override;\n" % f.entry_decl() for f in functions)
