@@ -6,14 +6,12 @@
 #include "zyr_ogl/extensionator/testing/ForwardingDecorator.h"
 #include "zyr_ogl/extensionator/windows/wglInterceptor.h"
 
+#include "../FailureText.h"
 #include "WglForwardingDecorator.h"
 
-#include "zyr_core/Exception.h"
 #include "zyr_core/testing/AllocationFailure.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
@@ -56,17 +54,6 @@ protected:
     TestDecorator c;
 
     static bool isChecker(Interceptor* interceptor) { return dynamic_cast<Checker*>(interceptor) != nullptr; }
-
-    template <class F>
-    static std::string internalText(F&& f)
-    {
-        try {
-            f();
-        } catch (ZYR::InternalException const& e) {
-            return e.text();
-        }
-        return "<no exception>";
-    }
 };
 
 using Chains = ::testing::Types<GLChain, WGLChain>;
@@ -134,10 +121,10 @@ TYPED_TEST(InterceptorChainTest, PushRefusesNullAndADecoratorAlreadyInTheChain)
     checker->addInterceptor(&b);
 
     EXPECT_EQ("Enforce decorator != NULL",
-              this->internalText([&] { Interceptor::Instance()->addInterceptor(nullptr); }));
+              zyr_test::failureText([&] { Interceptor::Instance()->addInterceptor(nullptr); }));
     for (auto* again : {&a, &b}) {
         EXPECT_EQ("Enforce the decorator is not already in the interceptor chain",
-                  this->internalText([&] { Interceptor::Instance()->addInterceptor(again); }));
+                  zyr_test::failureText([&] { Interceptor::Instance()->addInterceptor(again); }));
     }
     // The chain is as it was.
     EXPECT_EQ(&b, Interceptor::Instance());
@@ -163,7 +150,7 @@ TYPED_TEST(InterceptorChainTest, DestroyRefusesWhileADecoratorIsPushedAndLeavesT
     checker->addInterceptor(&a);
     long const before = ZYR::testing::liveAllocations();
 
-    EXPECT_EQ(TypeParam::kDestroyText, this->internalText([] { Interceptor::destroy(); }));
+    EXPECT_EQ(TypeParam::kDestroyText, zyr_test::failureText([] { Interceptor::destroy(); }));
     EXPECT_EQ(before, ZYR::testing::liveAllocations());
     EXPECT_EQ(&a, Interceptor::Instance());
     EXPECT_EQ(checker, a.interceptor());

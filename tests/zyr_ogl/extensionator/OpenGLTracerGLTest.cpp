@@ -4,22 +4,21 @@
 
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
 
-#include "../ogl/ContextTestSupport.h"
+#include "../ogl/WrapperTestSupport.h"
 #include "zyr_ogl/ExceptionOGL.h"
 #include "zyr_ogl/extensionator/OpenGLInterceptor.h"
-#include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
 
 namespace {
 
-using ZYR::OGL::ContextOffscreen;
 using ZYR::OGL::OpenGLInterceptor;
 using ZYR::OGL::OpenGLTracer;
 
@@ -30,30 +29,32 @@ std::string pointerText(void const* p)
     return text;
 }
 
-// A tracer pushed on the chain for the scope of a test, popped even when an
-// assertion leaves early (the library's shut-down needs the checker on top).
-class PushedTracer {
-public:
-    explicit PushedTracer(std::ostream& out) : tracer_(out) { OpenGLInterceptor::Instance()->addInterceptor(&tracer_); }
-    ~PushedTracer() { OpenGLInterceptor::Instance()->popInterceptor(); }
-    PushedTracer(PushedTracer const&) = delete;
-    PushedTracer& operator=(PushedTracer const&) = delete;
+// The library started, an offscreen context current and a tracer writing to
+// out pushed on the chain; popped again before the library's shut-down,
+// which needs the checker on top.
+class TracedScene : public zyr_test::GLContextTest {
+protected:
+    void SetUp() override
+    {
+        GLContextTest::SetUp();
+        OpenGLInterceptor::Instance()->addInterceptor(&tracer_);
+        gl = OpenGLInterceptor::Instance();
+    }
+    void TearDown() override
+    {
+        OpenGLInterceptor::Instance()->popInterceptor();
+        GLContextTest::TearDown();
+    }
+
+    std::ostringstream out;
+    OpenGLInterceptor* gl = nullptr;
 
 private:
-    OpenGLTracer tracer_;
+    OpenGLTracer tracer_{out};
 };
-
-class TracedScene : public zyr_test::LibraryTest {};
 
 TEST_F(TracedScene, CallsReachTheDriverAndTheTraceShowsThem)
 {
-    startLibrary();
-    ContextOffscreen const context;
-    context.makeCurrent();
-    std::ostringstream out;
-    PushedTracer const pushed(out);
-    OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
-
     gl->cgmClearColor("scene", 1, 0.0f, 0.5f, 1.0f, 1.0f);
     gl->cgmClear("scene", 2, GL_COLOR_BUFFER_BIT);
     unsigned int buffer = 0;
@@ -92,13 +93,6 @@ TEST_F(TracedScene, CallsReachTheDriverAndTheTraceShowsThem)
 // checker threw it.
 TEST_F(TracedScene, TheFailingCallIsTracedBeforeTheCheckersException)
 {
-    startLibrary();
-    ContextOffscreen const context;
-    context.makeCurrent();
-    std::ostringstream out;
-    PushedTracer const pushed(out);
-    OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
-
     gl->cgmFlush("scene", 10);
     std::string atThrow;
     try {

@@ -1,6 +1,6 @@
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
 
-#include "zyr_core/Exception.h"
+#include "../FailureText.h"
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
 
@@ -342,12 +342,8 @@ TEST_F(OpenGLTracerStream, ExceptionFromBelowPassesAfterTheLine)
     std::ostringstream lowerOut;
     OpenGLTracer lower(lowerOut);
     tracer.setInterceptor(&lower);
-    try {
-        tracer.cgmDrawArrays("scene", 42, 4, 0, 3);
-        FAIL() << "no exception";
-    } catch (ZYR::InternalException const& e) {
-        EXPECT_STREQ("Enforce interceptor() != NULL", e.text());
-    }
+    EXPECT_EQ("Enforce interceptor() != NULL",
+              zyr_test::failureText([&] { tracer.cgmDrawArrays("scene", 42, 4, 0, 3); }));
     EXPECT_EQ("scene:42: glDrawArrays(GL_LINE_BIT, 0, 3)\n", out.str());
     EXPECT_EQ("", lowerOut.str());
     EXPECT_TRUE(below.calls().empty());
@@ -371,12 +367,7 @@ TEST(OpenGLTracerClass, WithoutNextInterceptorThrowsAndWritesNothing)
 {
     std::ostringstream out;
     OpenGLTracer tracer(out);
-    try {
-        tracer.cgmGetError("scene", 42);
-        FAIL() << "no exception";
-    } catch (ZYR::InternalException const& e) {
-        EXPECT_STREQ("Enforce interceptor() != NULL", e.text());
-    }
+    EXPECT_EQ("Enforce interceptor() != NULL", zyr_test::failureText([&] { tracer.cgmGetError("scene", 42); }));
     EXPECT_EQ("", out.str());
 
     rec::RecordingInterceptor below;

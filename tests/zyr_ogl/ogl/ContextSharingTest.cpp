@@ -1,4 +1,3 @@
-#include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 #include "zyr_ogl/ogl/ContextWrapped.h"
 
@@ -16,7 +15,6 @@ using ZYR::OGL::ContextOffscreen;
 using ZYR::OGL::ContextWrapped;
 using zyr_test::failureText;
 using zyr_test::HostContext;
-namespace seams = ZYR::platform::testing;
 
 using ContextSharingTest = zyr_test::LibraryTest;
 

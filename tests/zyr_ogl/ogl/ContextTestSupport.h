@@ -4,41 +4,20 @@
 // fixture that starts the core library on the platform layer's default
 // display table.
 
+#include "../FailureText.h"
+
 #include "zyr_ogl/LibraryOGL.h"
 #include "zyr_ogl/ogl/Context_WIN_OS.h"
 
 #include "zyr_core/CoreLibrary.h"
-#include "zyr_core/Exception.h"
 #include "zyr_platform/Testing.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdio>
-#include <string>
-#include <typeinfo>
 
 namespace zyr_test {
-
-// The text of the exception of type E that f throws; a description of what
-// happened instead otherwise, so a comparison with the expected text fails
-// with a readable message.
-template <class E = ZYR::InternalException, class F>
-std::string failureText(F&& f)
-{
-    try {
-        f();
-    } catch (E const& e) {
-        if (typeid(e) != typeid(E))
-            return std::string("<") + typeid(e).name() + "> " + e.text();
-        return e.text();
-    } catch (ZYR::ExceptionBase const& e) {
-        return std::string("<other type ") + typeid(e).name() + "> " + e.what();
-    } catch (std::exception const& e) {
-        return std::string("<std::exception> ") + e.what();
-    }
-    return "<no exception>";
-}
 
 // The core library is up and the platform layer answers as it does by
 // default; nothing is current on the test's thread at either end.

@@ -12,7 +12,6 @@
 
 namespace {
 
-using ZYR::OGL::Context;
 using ZYR::OGL::ContextOffscreen;
 using ZYR::OGL::ContextWrapped;
 using ZYR::OGL::ExtensionManager;

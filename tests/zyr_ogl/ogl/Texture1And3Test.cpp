@@ -20,19 +20,12 @@ using ZYR::OGL::Texture;
 using ZYR::OGL::Texture1D;
 using ZYR::OGL::Texture2DArray;
 using ZYR::OGL::Texture3D;
+using zyr_test::bytePattern;
 using zyr_test::failureText;
 using zyr_test::glInteger;
 using zyr_test::levelParameter;
 
 using Texture1And3Test = zyr_test::GLContextTest;
-
-std::vector<std::uint8_t> pattern(std::size_t bytes)
-{
-    std::vector<std::uint8_t> data(bytes);
-    for (std::size_t i = 0; i < bytes; ++i)
-        data[i] = static_cast<std::uint8_t>(i * 5 + 1);
-    return data;
-}
 
 TEST_F(Texture1And3Test, MipmapChains)
 {
@@ -85,7 +78,7 @@ TEST_F(Texture1And3Test, OneDimensionalTransfers)
 {
     Texture1D line(Texture::RGBA8, 16, false);
     glBindTexture(GL_TEXTURE_1D, line.objectID());
-    std::vector<std::uint8_t> const data = pattern(16 * 4);
+    std::vector<std::uint8_t> const data = bytePattern(16 * 4);
     line.subImage(0, 0, 16, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, data.data(), PixelUnpackParameters());
     std::vector<std::uint8_t> read(64);
     line.getPixelData(read.data(), 0, GL_RGBA, GL_UNSIGNED_BYTE);
@@ -157,7 +150,7 @@ TEST_F(Texture1And3Test, ThreeDimensionalTransfers)
 {
     Texture3D volume(Texture::RGBA8, 4, 4, 2, false);
     glBindTexture(GL_TEXTURE_3D, volume.objectID());
-    std::vector<std::uint8_t> const data = pattern(4 * 4 * 2 * 4);
+    std::vector<std::uint8_t> const data = bytePattern(4 * 4 * 2 * 4);
     volume.subImage(0, 0, 0, 0, 4, 4, 2, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, data.data(),
                     PixelUnpackParameters());
     std::vector<std::uint8_t> read(data.size());
@@ -202,7 +195,7 @@ TEST_F(Texture1And3Test, TheFillingConstructorLeavesTheUnpackStateAsItWas)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 2);
     // Rows of 3 RGB bytes: 9 bytes per image row, read with alignment 1.
-    std::vector<std::uint8_t> const data = pattern(3 * 3 * 2 * 3);
+    std::vector<std::uint8_t> const data = bytePattern(3 * 3 * 2 * 3);
     PixelUnpackParameters unpack;
     Texture3D volume(Texture::RGB8, 0, 3, 3, 2, Texture::FORMAT_RGB, Texture::UNSIGNED_BYTE, data.data(), unpack);
     EXPECT_EQ(8, glInteger(GL_UNPACK_ALIGNMENT));

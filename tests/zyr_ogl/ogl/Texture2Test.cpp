@@ -21,20 +21,12 @@ using ZYR::OGL::Texture;
 using ZYR::OGL::Texture1DArray;
 using ZYR::OGL::Texture2D;
 using ZYR::OGL::TextureRECT;
+using zyr_test::bytePattern;
 using zyr_test::failureText;
 using zyr_test::glInteger;
 using zyr_test::levelParameter;
 
 using Texture2Test = zyr_test::GLContextTest;
-
-// Four channels of bytes per texel, each texel different.
-std::vector<std::uint8_t> pattern(std::size_t texels)
-{
-    std::vector<std::uint8_t> data(texels * 4);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    return data;
-}
 
 TEST_F(Texture2Test, AllocatesTheMipmapChainAndLeavesTheBindingAsItWas)
 {
@@ -83,7 +75,7 @@ TEST_F(Texture2Test, RoundTripThroughClientMemory)
 {
     Texture2D texture(Texture::RGBA8, 4, 4, false, nullptr);
     glBindTexture(GL_TEXTURE_2D, texture.objectID());
-    std::vector<std::uint8_t> const upload = pattern(16);
+    std::vector<std::uint8_t> const upload = bytePattern(16 * 4);
     texture.subImage(0, 0, 0, 4, 4, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, upload.data(),
                      PixelUnpackParameters());
     std::vector<std::uint8_t> read(texture.pixelDataSize(0, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE));
@@ -103,7 +95,7 @@ TEST_F(Texture2Test, RoundTripThroughClientMemory)
 
 TEST_F(Texture2Test, RoundTripThroughPixelBuffers)
 {
-    std::vector<std::uint8_t> const upload = pattern(16);
+    std::vector<std::uint8_t> const upload = bytePattern(16 * 4);
     Buffer source(64 + 8, Buffer::PIXEL_UNPACK_BUFFER, Buffer::STATIC_DRAW, nullptr);
     source.bind();
     source.subData(8, 64, upload.data());
@@ -152,7 +144,7 @@ TEST_F(Texture2Test, TransfersLeaveThePixelStoreAsItWas)
     PixelUnpackParameters unpack;
     unpack.setRowLength(4);
     unpack.setAlignment(8u);
-    std::vector<std::uint8_t> const data = pattern(16);
+    std::vector<std::uint8_t> const data = bytePattern(16 * 4);
     texture.subImage(0, 0, 0, 4, 4, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, data.data(), unpack);
     std::vector<std::uint8_t> read(64);
     texture.getPixelData(read.data(), 0, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, 1);
@@ -256,7 +248,7 @@ TEST_F(Texture2Test, RectangleAndArrayTextures)
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, rectangle.objectID());
     EXPECT_TRUE(rectangle.isBound());
     EXPECT_EQ(300, levelParameter(GL_TEXTURE_RECTANGLE_ARB, 0, GL_TEXTURE_WIDTH));
-    std::vector<std::uint8_t> const data = pattern(300 * 2);
+    std::vector<std::uint8_t> const data = bytePattern(300 * 2 * 4);
     rectangle.subImage(0, 0, 10, 300, 2, Texture::FORMAT_BGRA, Texture::UNSIGNED_BYTE, data.data(),
                        PixelUnpackParameters());
     std::vector<std::uint8_t> read(rectangle.pixelDataSize(0, Texture::FORMAT_BGRA, Texture::UNSIGNED_BYTE));

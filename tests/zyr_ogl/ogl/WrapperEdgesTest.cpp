@@ -191,9 +191,7 @@ TEST_F(ClientStorageDevice, TheStorageHintReachesTheTexturesOwnTarget)
     glGenTextures(1, &other);
     glBindTexture(GL_TEXTURE_2D, other);
     seams::replaceFunction(seams::kAllDevices, "glTexParameteri", reinterpret_cast<void*>(&recordingTexParameteri));
-    std::vector<std::uint8_t> storage(4 * 4 * 4);
-    for (std::size_t i = 0; i < storage.size(); ++i)
-        storage[i] = static_cast<std::uint8_t>(i);
+    std::vector<std::uint8_t> storage = zyr_test::bytePattern(4 * 4 * 4);
 
     Texture2D texture(Texture::RGBA8, 4, 4, false, storage.data());
     EXPECT_EQ(storage.data(), texture.clientStorage());

@@ -15,7 +15,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zyr_test {
 
@@ -56,6 +59,15 @@ inline GLint levelParameter(GLenum target, GLint level, GLenum pname)
     GLint value = 0;
     glGetTexLevelParameteriv(target, level, pname, &value);
     return value;
+}
+
+// Bytes each unlike its neighbours, for data that must come back unchanged.
+inline std::vector<std::uint8_t> bytePattern(std::size_t bytes)
+{
+    std::vector<std::uint8_t> data(bytes);
+    for (std::size_t i = 0; i < bytes; ++i)
+        data[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    return data;
 }
 
 // An entry point beyond OpenGL 1.1 of the current context, for the tests'

@@ -1,0 +1,34 @@
+#pragma once
+
+// The exact failure text of a call, for the tests that compare the library's
+// exception texts.
+
+#include "zyr_core/Exception.h"
+
+#include <exception>
+#include <string>
+#include <typeinfo>
+
+namespace zyr_test {
+
+// The text of the exception of type E that f throws; a description of what
+// happened instead otherwise, so a comparison with the expected text fails
+// with a readable message.
+template <class E = ZYR::InternalException, class F>
+std::string failureText(F&& f)
+{
+    try {
+        f();
+    } catch (E const& e) {
+        if (typeid(e) != typeid(E))
+            return std::string("<") + typeid(e).name() + "> " + e.text();
+        return e.text();
+    } catch (ZYR::ExceptionBase const& e) {
+        return std::string("<other type ") + typeid(e).name() + "> " + e.what();
+    } catch (std::exception const& e) {
+        return std::string("<std::exception> ") + e.what();
+    }
+    return "<no exception>";
+}
+
+} // namespace zyr_test
