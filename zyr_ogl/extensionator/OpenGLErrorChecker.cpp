@@ -3,11 +3,11 @@
 #include "zyr_ogl/ExceptionOGL.h"
 
 #include "zyr_core/Exception.h"
+#include "zyr_core/Memory.h"
 
 #include <GL/glu.h>
 
 #include <cstdio>
-#include "zyr_core/Memory.h"
 
 namespace ZYR::OGL {
 

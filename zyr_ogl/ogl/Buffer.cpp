@@ -53,11 +53,7 @@ Buffer::Buffer(std::int64_t nSize, Type type, Usage usage, void const* data)
     // Translated before a name exists, so a bad usage leaves nothing behind.
     GLenum const usageToken = Usage2GL(usage);
 
-    GLuint name = 0;
-    ZYR_OGL_TABLE(glGenBuffers)(1, &name);
-    if (name == 0)
-        ZYR_THROW_INTERNAL("n_ObjectID != 0");
-    n_ObjectID = name;
+    n_ObjectID = internal::generateName(ZYR_OGL_TABLE(glGenBuffers), __FILE__, __LINE__);
     try {
         // A value outside the enumeration keeps the pixel-unpack kind.
         if (type >= PIXEL_UNPACK_BUFFER && type <= ELEMENT_ARRAY_BUFFER)
@@ -68,15 +64,14 @@ Buffer::Buffer(std::int64_t nSize, Type type, Usage usage, void const* data)
         ZYR_OGL_TABLE(glBindBuffer)(target(), saved);
     } catch (...) {
         // The destructor does not run for a constructor that throws.
-        internal::callQuietly(&FunctionTable::glDeleteBuffers, 1, &name);
+        internal::deleteNameQuietly(&FunctionTable::glDeleteBuffers, n_ObjectID);
         throw;
     }
 }
 
 Buffer::~Buffer()
 {
-    GLuint const name = n_ObjectID;
-    internal::callQuietly(&FunctionTable::glDeleteBuffers, 1, &name);
+    internal::deleteNameQuietly(&FunctionTable::glDeleteBuffers, n_ObjectID);
 }
 
 bool Buffer::isSupported()

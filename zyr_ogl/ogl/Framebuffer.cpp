@@ -40,17 +40,12 @@ Framebuffer::Framebuffer() : Object(GL_FRAMEBUFFER, GL_DRAW_FRAMEBUFFER_BINDING)
 {
     if (!ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT))
         ZYR_THROW_INTERNAL("ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT)");
-    GLuint name = 0;
-    ZYR_OGL_TABLE(glGenFramebuffersEXT)(1, &name);
-    if (name == 0)
-        ZYR_THROW_INTERNAL("n_ObjectID != 0");
-    n_ObjectID = name;
+    n_ObjectID = internal::generateName(ZYR_OGL_TABLE(glGenFramebuffersEXT), __FILE__, __LINE__);
 }
 
 Framebuffer::~Framebuffer()
 {
-    GLuint const name = n_ObjectID;
-    internal::callQuietly(&FunctionTable::glDeleteFramebuffersEXT, 1, &name);
+    internal::deleteNameQuietly(&FunctionTable::glDeleteFramebuffersEXT, n_ObjectID);
 }
 
 bool Framebuffer::isSupported()

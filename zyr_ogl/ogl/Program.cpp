@@ -2,10 +2,10 @@
 
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/ogl/internal/InfoLog.h"
+#include "zyr_ogl/ogl/internal/Ownership.h"
 #include "zyr_ogl/ogl/internal/TableEntry.h"
 
 #include "zyr_core/Exception.h"
-#include "zyr_core/Memory.h"
 
 #include <windows.h>
 
@@ -13,8 +13,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <memory>
-#include <new>
 #include <string>
 
 namespace ZYR::OGL {
@@ -50,17 +48,15 @@ AttachedShaders attachedShaders(GLuint program)
     return attached;
 }
 
-struct DestroyShader {
-    void operator()(Shader* shader) const { ZYR::destroy(shader, __FILE__, __LINE__); }
-};
-
+// Makes, fills, compiles and attaches a shader of one kind. The wrapper goes
+// on every exit; once attached, GL keeps the shader for the program.
 template <class Kind>
-std::unique_ptr<Shader, DestroyShader> newShader()
+void loadShader(Program& program, unsigned int count, char const** strings, int* lengths)
 {
-    Shader* const shader = new (MEMORY_TYPE_DEFAULT, __FILE__, __LINE__) Kind();
-    if (shader == nullptr)
-        throw std::bad_alloc();
-    return std::unique_ptr<Shader, DestroyShader>(shader);
+    internal::ScopedOwner<Kind> const shader(internal::newTagged<Kind>(__FILE__, __LINE__), __FILE__, __LINE__);
+    shader->load(count, strings, lengths);
+    shader->compile(false);
+    program.attach(shader.get());
 }
 
 } // namespace
@@ -150,20 +146,12 @@ void Program::detachAllFragmentShaders()
 
 void Program::loadVertexShader(unsigned int count, char const** strings, int* lengths)
 {
-    // The wrapper goes on every exit; once attached, GL keeps the shader for
-    // the program.
-    auto const shader = newShader<VertexShader>();
-    shader->load(count, strings, lengths);
-    shader->compile(false);
-    attach(static_cast<VertexShader*>(shader.get()));
+    loadShader<VertexShader>(*this, count, strings, lengths);
 }
 
 void Program::loadFragmentShader(unsigned int count, char const** strings, int* lengths)
 {
-    auto const shader = newShader<FragmentShader>();
-    shader->load(count, strings, lengths);
-    shader->compile(false);
-    attach(static_cast<FragmentShader*>(shader.get()));
+    loadShader<FragmentShader>(*this, count, strings, lengths);
 }
 
 void Program::link(bool checkErrors)

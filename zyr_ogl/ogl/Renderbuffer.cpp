@@ -55,13 +55,9 @@ Renderbuffer::Renderbuffer(unsigned format, int width, int height)
         ZYR_THROW_INTERNAL(internal::compose("Can't create renderbuffer of height ", height, ", a max height of ",
                                              maxSize(), " is supported")
                                .c_str());
-    GLuint name = 0;
-    ZYR_OGL_TABLE(glGenRenderbuffersEXT)(1, &name);
-    // Tested before any storage is made, so that nothing goes to
+    // Refused before any storage is made, so that nothing goes to
     // renderbuffer 0 and the binding stays untouched.
-    if (name == 0)
-        ZYR_THROW_INTERNAL("n_ObjectID != 0");
-    n_ObjectID = name;
+    n_ObjectID = internal::generateName(ZYR_OGL_TABLE(glGenRenderbuffersEXT), __FILE__, __LINE__);
     try {
         GLuint const saved = getBoundID();
         bind();
@@ -71,15 +67,14 @@ Renderbuffer::Renderbuffer(unsigned format, int width, int height)
         ZYR_OGL_TABLE(glBindRenderbufferEXT)(GL_RENDERBUFFER, saved);
     } catch (...) {
         // The destructor does not run for a constructor that throws.
-        internal::callQuietly(&FunctionTable::glDeleteRenderbuffersEXT, 1, &name);
+        internal::deleteNameQuietly(&FunctionTable::glDeleteRenderbuffersEXT, n_ObjectID);
         throw;
     }
 }
 
 Renderbuffer::~Renderbuffer()
 {
-    GLuint const name = n_ObjectID;
-    internal::callQuietly(&FunctionTable::glDeleteRenderbuffersEXT, 1, &name);
+    internal::deleteNameQuietly(&FunctionTable::glDeleteRenderbuffersEXT, n_ObjectID);
 }
 
 bool Renderbuffer::isSupported()

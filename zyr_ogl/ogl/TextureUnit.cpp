@@ -5,6 +5,7 @@
 #include "zyr_ogl/ogl/Texture2.h"
 #include "zyr_ogl/ogl/Texture3.h"
 #include "zyr_ogl/ogl/internal/EnumTable.h"
+#include "zyr_ogl/ogl/internal/Ownership.h"
 
 #include "zyr_core/Exception.h"
 #include "zyr_core/Memory.h"
@@ -43,9 +44,7 @@ void TextureUnit::initialize()
 {
     if (pavUnits_ != nullptr)
         ZYR_THROW_INTERNAL("!pavUnits_");
-    pavUnits_ = new (MEMORY_TYPE_DEFAULT, __FILE__, __LINE__) AutoVector<TextureUnit>();
-    if (pavUnits_ == nullptr)
-        throw std::bad_alloc();
+    pavUnits_ = internal::newTagged<AutoVector<TextureUnit>>(__FILE__, __LINE__);
     isInitialized_ = true;
 }
 

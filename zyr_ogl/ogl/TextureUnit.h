@@ -92,7 +92,7 @@ private:
     bool isEnabled(unsigned target) const;
     void bindName(unsigned target, unsigned name) const;
 
-    // Fills a new list with units 0 to count - 1 and swaps it in.
+    // Fills an empty list with units 0 to count - 1; the callers swap it in.
     static void fill(AutoVector<TextureUnit>& units, unsigned count);
 
     std::uint64_t nUnit_;

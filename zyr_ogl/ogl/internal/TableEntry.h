@@ -33,6 +33,25 @@ void callQuietly(F FunctionTable::*entry, Args... args) noexcept
     }
 }
 
+// A new object name from a glGen* function. A driver that hands out name 0
+// made no object; it is refused, so no wrapper ever holds 0.
+template <class Generate>
+unsigned generateName(Generate generate, char const* file, int line)
+{
+    unsigned name = 0;
+    generate(1, &name);
+    if (name == 0)
+        throw InternalException(file, line, "n_ObjectID != 0");
+    return name;
+}
+
+// Deletes one name through a glDelete* entry, quietly (see callQuietly).
+template <class F>
+void deleteNameQuietly(F FunctionTable::*entry, unsigned name) noexcept
+{
+    callQuietly(entry, 1, &name);
+}
+
 } // namespace ZYR::OGL::internal
 
 // ZYR_OGL_TABLE(glBindBuffer)(target, name) calls the current device's
