@@ -102,16 +102,7 @@ def _definition(f):
     return "\n".join(lines) + "\n"
 
 
-_SOURCE = """\
-#include "zyr_ogl/extensionator/internal/CheckedCall.h"
-
-namespace ZYR {
-namespace OGL {
-
-%s
-} // namespace OGL
-} // namespace ZYR
-"""
+_SOURCE = output.library_source("zyr_ogl/extensionator/internal/CheckedCall.h")
 
 
 def generate(data_dir, out_dir):

@@ -72,17 +72,8 @@ def _definition(f):
     return "\n".join(lines) + "\n"
 
 
-_SOURCE = """\
-#include "zyr_ogl/extensionator/OpenGLTracer.h"
-#include "zyr_ogl/extensionator/OpenGLTracerForms.h"
-
-namespace ZYR {
-namespace OGL {
-
-%s
-} // namespace OGL
-} // namespace ZYR
-"""
+_SOURCE = output.library_source("zyr_ogl/extensionator/OpenGLTracer.h",
+                                "zyr_ogl/extensionator/OpenGLTracerForms.h")
 
 
 def generate(data_dir, out_dir):

@@ -44,6 +44,13 @@ def numbered(pattern, parts):
     return [pattern % i for i in range(parts)]
 
 
+def library_source(*headers):
+    """A source of the library's namespace that includes `headers`, with one %s
+    for its definitions."""
+    includes = "".join('#include "%s"\n' % h for h in headers)
+    return includes + "\nnamespace ZYR {\nnamespace OGL {\n\n%s\n} // namespace OGL\n} // namespace ZYR\n"
+
+
 def write_split(out_dir, paths, items, source, render, template):
     """Writes `items` over the files `paths` in consecutive runs of nearly equal
     length; returns their paths.
