@@ -87,6 +87,23 @@ void readNumber(VersionStream& stream, String const& piece, Number& out)
         out = value;
 }
 
+// The calling thread's last successful lookup of a context: the context (not
+// null once filled), its manager and the map's count before the find.
+struct LastLookup {
+    HGLRC context;
+    ExtensionManager* manager;
+    std::uint64_t generation;
+};
+// In the static TLS block where the compiler lets us choose: reading it is
+// then one load rather than a call. It is small enough to find room there
+// even when the library is loaded late.
+#if defined(__GNUC__)
+#define ZYR_STATIC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define ZYR_STATIC_TLS
+#endif
+thread_local LastLookup tLastLookup ZYR_STATIC_TLS = {nullptr, nullptr, 0};
+
 } // namespace
 
 std::vector<ExtensionManager*> ExtensionManager::perDeviceEM_;
@@ -210,10 +227,24 @@ ExtensionManager* ExtensionManager::Instance()
     HGLRC const current = wglGetCurrentContext();
     if (current == nullptr && Library::isInitialized())
         return cachedNullExtMgrInstance;
+
+    // The same context and an unchanged map make the same find, so its answer
+    // is reused. Only finds that succeeded for a context are remembered: a
+    // miss throws anyway, and the answer for no context depends on start-up
+    // too. The count is loaded before the find, so a change made meanwhile
+    // only makes the next call search again.
+    LastLookup& last = tLastLookup;
+    std::uint64_t const generation = perContextMap_.generation();
+    if (current != nullptr && current == last.context && generation == last.generation)
+        return last.manager;
     {
         ContextMap::const_accessor entry;
-        if (perContextMap_.find(entry, current))
-            return entry->second;
+        if (perContextMap_.find(entry, current)) {
+            ExtensionManager* const manager = entry->second;
+            if (current != nullptr)
+                last = LastLookup{current, manager, generation};
+            return manager;
+        }
     }
     throw InternalException(kUnit, __LINE__, "currentContext either not created with ZYR::OGL");
 }
@@ -266,10 +297,8 @@ void ExtensionManager::RegisterContext(Context& context)
         if (instance == nullptr)
             throw InternalException(kUnit, __LINE__, "Enforce pInstance != NULL");
     }
-    ContextMap::accessor entry;
     // An entry that exists already keeps its manager.
-    if (perContextMap_.insert(entry, context.renderContext()))
-        entry->second = instance;
+    perContextMap_.insert(context.renderContext(), instance);
 }
 
 void ExtensionManager::UnRegisterContext(Context& context)

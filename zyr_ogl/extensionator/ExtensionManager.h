@@ -2,6 +2,7 @@
 
 #include "zyr_ogl/Export.h"
 #include "zyr_ogl/InitOptions.h"
+#include "zyr_ogl/extensionator/internal/CountedMap.h"
 #include "zyr_ogl/extensionator/teExtension.h"
 #include "zyr_ogl/extensionator/wglEntryPoints.h"
 
@@ -121,8 +122,10 @@ private:
 
     using ExtensionSet = std::set<teExtension, std::less<teExtension>, ZYRAllocator<teExtension>>;
     using WordList = std::vector<String, ZYRAllocator<String>>;
-    using ContextMap = tbb::concurrent_hash_map<HGLRC, ExtensionManager*, HashCompare,
-                                                tbb::tbb_allocator<std::pair<HGLRC const, ExtensionManager*>>>;
+    // Counted, so that Instance() can keep each thread's last answer for as
+    // long as the map has not changed.
+    using ContextMap = internal::CountedMap<tbb::concurrent_hash_map<
+        HGLRC, ExtensionManager*, HashCompare, tbb::tbb_allocator<std::pair<HGLRC const, ExtensionManager*>>>>;
 
     // Detects version, vendor and extensions of the context's device and loads
     // its entry points, leaving that context current; null makes the manager

@@ -239,6 +239,7 @@ TEST_F(ExtensionManagerTest, LookupFailsForContextsTheLibraryDoesNotKnow)
 // wrapped context's destructor does not unregister, so the test's own calls
 // are the only ones.
 struct UnregisteringContext : ContextWrapped {
+    using ContextWrapped::ContextWrapped;
     using Context::unregisterWithExtensionMgr;
 };
 
@@ -251,6 +252,65 @@ TEST_F(ExtensionManagerTest, AnUnregisteredContextIsNoLongerServed)
     context.unregisterWithExtensionMgr();
     EXPECT_EQ("currentContext either not created with ZYR::OGL", failureText([] { ExtensionManager::Instance(); }));
     EXPECT_EQ("found", failureText([&] { context.unregisterWithExtensionMgr(); }));
+}
+
+// A thread's lookups of one context answer alike as long as the map does not
+// change; each case below changes what the same handle stands for between two
+// lookups on one thread.
+
+TEST_F(ExtensionManagerTest, AReusedHandleIsServedByTheManagerItIsRegisteredWithNow)
+{
+    useDevices(2);
+    startLibrary();
+    ExtensionManager* const first = managerOf(0);
+    ExtensionManager* const second = managerOf(1);
+    ASSERT_NE(first, second);
+    seams::reuseHandles(true);
+    // Its window is made now, so the next handle freed goes to its context.
+    zyr_test::HostContext later(1920, 0, false);
+
+    zyr_test::HostContext host;
+    {
+        UnregisteringContext wrapped;
+        EXPECT_EQ(first, ExtensionManager::Instance());
+        wrapped.unregisterWithExtensionMgr();
+    }
+    wglMakeCurrent(NULL, NULL);
+    HGLRC const handle = host.rc();
+    host.deleteContext();
+
+    HGLRC const reused = wglCreateContext(later.dc());
+    ASSERT_EQ(handle, reused);
+    ASSERT_TRUE(wglMakeCurrent(later.dc(), reused));
+    {
+        ContextWrapped const rewrapped(later.dc(), reused, later.window());
+        EXPECT_EQ(second, ExtensionManager::Instance());
+    }
+    wglMakeCurrent(NULL, NULL);
+    wglDeleteContext(reused);
+}
+
+TEST_F(ExtensionManagerTest, AfterShutDownAndRestartAContextIsServedByTheNewManagerOnly)
+{
+    char const* const text = "currentContext either not created with ZYR::OGL";
+    setStrings(0, "Someone", "2.1", "");
+    startLibrary();
+    zyr_test::HostContext host;
+    std::make_unique<ContextWrapped>().reset();
+    ASSERT_EQ(2u, ExtensionManager::Instance()->majorVersion());
+
+    // The manager is gone and its entry with it; the context is still current.
+    Library::terminate();
+    EXPECT_EQ(text, failureText([] { ExtensionManager::Instance(); }));
+
+    setStrings(0, "Someone", "1.5", "");
+    startLibrary();
+    host.makeCurrent();
+    EXPECT_EQ(text, failureText([] { ExtensionManager::Instance(); }));
+    std::make_unique<ContextWrapped>().reset();
+    ExtensionManager* const manager = ExtensionManager::Instance();
+    EXPECT_EQ(1u, manager->majorVersion());
+    EXPECT_EQ(5u, manager->minorVersion());
 }
 
 // ---- Capability queries ----
