@@ -8,6 +8,8 @@
 // - glGetIntegerv outside glBegin/glEnd: the checker's one glGetError.
 // - glActiveTexture from the function table: also the lookup of the current
 //   context's extension manager on every call.
+// - ExtensionManager::Instance() alone, and the question to WGL it starts
+//   with: the lookup's own cost.
 
 #include "zyr_ogl/LibraryOGL.h"
 #include "zyr_ogl/extensionator/ExtensionManager.h"
@@ -112,6 +114,12 @@ void managerLookup(benchmark::State& state)
         benchmark::DoNotOptimize(ExtensionManager::Instance());
 }
 
+void currentContext(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wglGetCurrentContext());
+}
+
 // Keeps each run's time per iteration, to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -164,6 +172,7 @@ int main(int argc, char** argv)
                 benchmark::RegisterBenchmark((calls[i] + "/" + kRoadNames[road]).c_str(), bodies[i], road);
         }
         benchmark::RegisterBenchmark("ExtensionManager::Instance", &managerLookup);
+        benchmark::RegisterBenchmark("wglGetCurrentContext", &currentContext);
 
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -11,17 +11,29 @@ namespace detail {
 
 namespace {
 
+// The calling thread's current pair and device. Plain data, so reading it is
+// a bare thread-local load: wglGetCurrentContext runs before every call the
+// library makes through its function table.
 struct ThreadState {
   Current pair;
   Device* device = nullptr;
-  ~ThreadState() {
-    // A thread that ends with a current context leaves it free for others, as on Windows.
-    if (pair.context) releaseCurrent();
+};
+
+ZYR_THREAD_LOCAL_HOT ThreadState tState;
+
+// Made on a thread by its first wglMakeCurrent: a thread that ends with a
+// current context leaves it free for others, as on Windows.
+struct ThreadExit {
+  ~ThreadExit() {
+    if (tState.pair.context) releaseCurrent();
     eglReleaseThread();
   }
 };
 
-thread_local ThreadState tState;
+void armThreadExit() {
+  thread_local ThreadExit exit;
+  (void)exit;
+}
 
 BOOL failMakeCurrent(DWORD code) {
   releaseCurrent();
@@ -122,7 +134,7 @@ BOOL WINAPI wglDeleteContext(HGLRC hglrc) {
 }
 
 HGLRC WINAPI wglGetCurrentContext(void) {
-  ZYR_CALL("wglGetCurrentContext");
+  ZYR_CALL_COUNTED_BY_THREAD("wglGetCurrentContext");
   if (auto f = call.replacement(&wglGetCurrentContext)) return f();
   return current().context;
 }
@@ -136,6 +148,7 @@ HDC WINAPI wglGetCurrentDC(void) {
 BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc) {
   ZYR_CALL("wglMakeCurrent");
   if (auto f = call.replacement(&wglMakeCurrent)) return f(hdc, hglrc);
+  armThreadExit();
   if (call.failed()) return failMakeCurrent(GetLastError());
   Lock lock(tables().mutex);
   if (hglrc == nullptr) {

@@ -30,19 +30,58 @@ namespace detail {
 // ---------------------------------------------------------------------------
 // Calls: counting, replacement by tests, injected failures.
 
+// A counter of one thread's calls of one function (see ThreadCounter).
+struct CounterSlot {
+  std::atomic<unsigned> calls{0};
+  bool inUse = false;           // guarded by the call tables' mutex
+  CounterSlot* next = nullptr;  // never freed, so a thread may end after static destruction
+};
+
 // One per exported function: its name and its number of calls.
 struct CallSite {
   explicit CallSite(char const* function);
   char const* name;
   std::atomic<unsigned> count{0};
+  // Per-thread counters, for a function counted with ThreadCounter, and their
+  // sum when the count was last reset; guarded by the call tables' mutex.
+  CounterSlot* slots = nullptr;
+  unsigned slotsAtReset = 0;
+
+  // Calls since the last reset; the caller holds the call tables' mutex.
+  unsigned calls() const;
+  void resetCount();
 };
+
+// Counts the calling thread's calls of a function that every thread calls at
+// a high rate (wglGetCurrentContext comes before every call of the library
+// through its function table): the thread is the only writer of its counter,
+// so a call costs a plain load and store, no locked instruction, and threads
+// do not contend for one counter. A counter outlives its thread and passes to
+// a later one; the function's count is the sum of its counters.
+//
+// Plain data, so a thread-local one needs no initialisation guard; the
+// thread's first call takes the counter and arranges its return at thread exit.
+struct ThreadCounter {
+  CounterSlot* slot;
+  void add(CallSite& site) {
+    if (slot == nullptr) take(site);
+    slot->calls.store(slot->calls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
+  void take(CallSite& site);
+};
+
+// The thread-local data read on every call of the hottest functions: in the
+// static TLS block, so that reading it is one load (the platform layer is
+// loaded with the program, as the system libraries it stands in for are).
+#define ZYR_THREAD_LOCAL_HOT thread_local __attribute__((tls_model("initial-exec")))
 
 // Made at the top of every exported function (through ZYR_CALL): counts the
 // call and fetches what a test arranged for it. Only when a test arranged
 // something does it look further than the counter.
 class Call {
 public:
-  explicit Call(CallSite& site);
+  enum Counting { COUNTS, COUNTED_BY_THREAD };
+  explicit Call(CallSite& site, Counting counting = COUNTS);
   // The test's replacement for the function, typed like the function itself.
   template <typename F>
   F replacement(F) const {
@@ -60,6 +99,13 @@ private:
 #define ZYR_CALL(function)                                     \
   static ::ZYR::platform::detail::CallSite callSite_(function); \
   ::ZYR::platform::detail::Call call(callSite_)
+
+// As ZYR_CALL, with the calls counted per thread (ThreadCounter).
+#define ZYR_CALL_COUNTED_BY_THREAD(function)                                        \
+  static ::ZYR::platform::detail::CallSite callSite_(function);                      \
+  static ZYR_THREAD_LOCAL_HOT ::ZYR::platform::detail::ThreadCounter threadCounter_{nullptr}; \
+  threadCounter_.add(callSite_);                                                     \
+  ::ZYR::platform::detail::Call call(callSite_, ::ZYR::platform::detail::Call::COUNTED_BY_THREAD)
 
 void setError(DWORD code);
 

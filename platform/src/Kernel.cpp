@@ -57,8 +57,66 @@ CallSite::CallSite(char const* function) : name(function) {
   t.sites[name] = this;
 }
 
-Call::Call(CallSite& site) {
-  site.count.fetch_add(1, std::memory_order_relaxed);
+namespace {
+
+unsigned slotSum(CounterSlot const* slots) {
+  unsigned sum = 0;
+  for (CounterSlot const* s = slots; s != nullptr; s = s->next) sum += s->calls.load(std::memory_order_relaxed);
+  return sum;
+}
+
+thread_local bool tCountersGivenBack = false;
+
+// Gives the counters taken on this thread back when it ends; their calls stay
+// counted.
+struct TakenCounters {
+  std::vector<ThreadCounter*> counters;
+  ~TakenCounters() {
+    CallTables& t = callTables();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    for (ThreadCounter* c : counters) {
+      c->slot->inUse = false;
+      c->slot = nullptr;
+    }
+    tCountersGivenBack = true;
+  }
+};
+
+}  // namespace
+
+// The counters of threads are never cleared (only their threads write them):
+// a reset notes their sum instead, and the difference counts modulo 2^32, as
+// the counters themselves do.
+unsigned CallSite::calls() const { return count.load() + (slotSum(slots) - slotsAtReset); }
+
+void CallSite::resetCount() {
+  count.store(0);
+  slotsAtReset = slotSum(slots);
+}
+
+void ThreadCounter::take(CallSite& site) {
+  {
+    CallTables& t = callTables();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    CounterSlot* free = site.slots;
+    while (free != nullptr && free->inUse) free = free->next;
+    if (free == nullptr) {
+      free = new CounterSlot;
+      free->next = site.slots;
+      site.slots = free;
+    }
+    free->inUse = true;
+    slot = free;
+  }
+  // A call from a thread-local destructor that runs after the counters went
+  // back keeps its new counter for good.
+  if (tCountersGivenBack) return;
+  thread_local TakenCounters taken;
+  taken.counters.push_back(this);
+}
+
+Call::Call(CallSite& site, Counting counting) {
+  if (counting == COUNTS) site.count.fetch_add(1, std::memory_order_relaxed);
   if (!gArranged.load(std::memory_order_acquire)) return;
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
@@ -90,13 +148,13 @@ unsigned countedCalls(std::string const& name) {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
   auto s = t.sites.find(name);
-  return s == t.sites.end() ? 0 : s->second->count.load();
+  return s == t.sites.end() ? 0 : s->second->calls();
 }
 
 void resetCounts() {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
-  for (auto& s : t.sites) s.second->count.store(0);
+  for (auto& s : t.sites) s.second->resetCount();
 }
 
 void setInjection(std::string const& name, unsigned count, DWORD code) {
@@ -131,7 +189,7 @@ void setGlobalReplacement(std::string const& name, void* function) {
 void resetCalls() {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
-  for (auto& s : t.sites) s.second->count.store(0);
+  for (auto& s : t.sites) s.second->resetCount();
   t.injections.clear();
   t.replacements.clear();
   gArranged.store(false, std::memory_order_release);
