@@ -51,8 +51,7 @@ TEST_F(PlatformContextTest, AFailedMakeCurrentReleasesTheThreadsContext) {
   TestContext other;
   TestWindow noFormat;
   TestWindow otherFormat;
-  PIXELFORMATDESCRIPTOR const rgb = descriptor(24, 0, 0, 0, true);
-  ASSERT_TRUE(SetPixelFormat(otherFormat.dc(), ChoosePixelFormat(otherFormat.dc(), &rgb), &rgb));
+  ASSERT_NE(0, setChosenFormat(otherFormat.dc(), descriptor(24, 0, 0, 0, true)));
   TestWindow destroyed;
   setRgbaFormat(destroyed.dc());
   HDC const destroyedDC = destroyed.dc();
@@ -275,8 +274,7 @@ TEST_F(PlatformContextTest, SharingIsTransitive) {
 TEST_F(PlatformContextTest, ContextsOfDifferentPixelFormatsShare) {
   TestContext rgba;
   TestWindow w;
-  PIXELFORMATDESCRIPTOR const rgb = descriptor(16, 0, 16, 0, true);
-  ASSERT_TRUE(SetPixelFormat(w.dc(), ChoosePixelFormat(w.dc(), &rgb), &rgb));
+  ASSERT_NE(0, setChosenFormat(w.dc(), descriptor(16, 0, 16, 0, true)));
   HGLRC other = wglCreateContext(w.dc());
   ASSERT_TRUE(wglShareLists(rgba.rc, other));
   ASSERT_TRUE(rgba.makeCurrent());
@@ -303,9 +301,8 @@ TEST_F(PlatformContextTest, ShareListsRefusesATargetThatHasBeenUsed) {
 }
 
 TEST_F(PlatformContextTest, ShareListsRefusesContextsOfDifferentAdapters) {
-  seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
-                                                                     DISPLAY_DEVICE_PRIMARY_DEVICE),
-                            seams::makeDisplayDevice(0, 1, 1920, 0), seams::makeDisplayDevice(1, 0, 3840, 0)});
+  seams::setDisplayDevices(
+      {primaryDevice(), seams::makeDisplayDevice(0, 1, 1920, 0), seams::makeDisplayDevice(1, 0, 3840, 0)});
   TestContext first(0, 0);
   TestContext sameAdapter(1920, 0);
   TestContext otherAdapter(3840, 0);

@@ -34,7 +34,7 @@ TEST_F(PlatformDisplayTest, ByDefaultOnePrimaryDeviceOfFullHD) {
 }
 
 TEST_F(PlatformDisplayTest, AFailedEnumerationLeavesTheRecordAsItWas) {
-  seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, kPrimary)});
+  seams::setDisplayDevices({primaryDevice()});
   DISPLAY_DEVICEA dd;
   dd.cb = sizeof dd;
   ASSERT_TRUE(EnumDisplayDevicesA(nullptr, 0, &dd, 0));
@@ -72,8 +72,7 @@ TEST_F(PlatformDisplayTest, TheTableIsReportedInItsOrderWithItsRecords) {
 TEST_F(PlatformDisplayTest, SettingsOfAttachedDevicesOnly) {
   seams::DisplayDevice noSettings = seams::makeDisplayDevice(0, 2, 3840, 0, kAttached);
   noSettings.settingsAvailable = false;
-  seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, kPrimary),
-                            seams::makeDisplayDevice(0, 1, -1280, -1024, kAttached), noSettings,
+  seams::setDisplayDevices({primaryDevice(), seams::makeDisplayDevice(0, 1, -1280, -1024, kAttached), noSettings,
                             seams::makeDisplayDevice(0, 3, 0, 0, 0)});
   struct Case {
     char const* name;
@@ -108,7 +107,7 @@ TEST_F(PlatformDisplayTest, SettingsOfAttachedDevicesOnly) {
 
 TEST_F(PlatformDisplayTest, AWindowLiesOnTheMonitorItOverlapsMost) {
   seams::DisplayDevice mirror = seams::makeDisplayDevice(0, 3, 0, 0, kAttached | DISPLAY_DEVICE_MIRRORING_DRIVER);
-  seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, kPrimary), mirror,
+  seams::setDisplayDevices({primaryDevice(), mirror,
                             seams::makeDisplayDevice(0, 1, -1920, 0, kAttached),
                             seams::makeDisplayDevice(0, 2, 1920, -1080, kAttached),
                             seams::makeDisplayDevice(0, 4, 5000, 0, 0)});
@@ -142,8 +141,7 @@ TEST_F(PlatformDisplayTest, AWindowLiesOnTheMonitorItOverlapsMost) {
 }
 
 TEST_F(PlatformDisplayTest, ADeviceAnswersGLStringsOfItsOwn) {
-  seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, kPrimary),
-                            seams::makeDisplayDevice(1, 0, 1920, 0, kAttached)});
+  seams::setDisplayDevices({primaryDevice(), seams::makeDisplayDevice(1, 0, 1920, 0, kAttached)});
   seams::setGLString(1, GL_VENDOR, "NVIDIA Corporation");
   seams::setGLString(1, GL_VERSION, "2.1.2 NVIDIA 195.62");
   seams::setGLStringNull(1, GL_EXTENSIONS);

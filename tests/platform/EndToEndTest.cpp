@@ -33,9 +33,8 @@ std::vector<Device> attachedDevices() {
 }
 
 TEST_F(PlatformEndToEndTest, EveryDeviceRendersThroughSharedContexts) {
-  seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
-                                                                     DISPLAY_DEVICE_PRIMARY_DEVICE),
-                            seams::makeDisplayDevice(0, 1, -1920, 0), seams::makeDisplayDevice(1, 0, 0, -1080)});
+  seams::setDisplayDevices(
+      {primaryDevice(), seams::makeDisplayDevice(0, 1, -1920, 0), seams::makeDisplayDevice(1, 0, 0, -1080)});
   std::vector<Device> const devices = attachedDevices();
   ASSERT_EQ(3u, devices.size());
 
@@ -65,9 +64,7 @@ TEST_F(PlatformEndToEndTest, EveryDeviceRendersThroughSharedContexts) {
     UINT count = 0;
     ASSERT_TRUE(choose(wglGetCurrentDC(), asked, none, 1, &format, &count));
     ASSERT_EQ(1u, count);
-    PIXELFORMATDESCRIPTOR pfd{};
-    pfd.nSize = sizeof pfd;
-    ASSERT_TRUE(SetPixelFormat(window.dc(), format, &pfd));
+    ASSERT_TRUE(setFormatIndex(window.dc(), format));
     HGLRC rc = wglCreateContext(window.dc());
     ASSERT_NE(nullptr, rc);
     bool const sameAdapter = i < 2;

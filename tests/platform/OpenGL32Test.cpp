@@ -62,9 +62,7 @@ TEST_F(PlatformOpenGL32Test, GenTexturesCanBeMadeToReturnZero) {
 }
 
 TEST_F(PlatformOpenGL32Test, ReplacementsPerDeviceAndForAllDevicesAndCounts) {
-  seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
-                                                                     DISPLAY_DEVICE_PRIMARY_DEVICE),
-                            seams::makeDisplayDevice(1, 0, 1920, 0)});
+  seams::setDisplayDevices({primaryDevice(), seams::makeDisplayDevice(1, 0, 1920, 0)});
   static GLuint lastList = 0;
   static int allDevicesCalls = 0;
   seams::replaceFunction(1, "glGenLists", reinterpret_cast<void*>(+[](GLsizei) -> GLuint { return 4711; }));

@@ -5,12 +5,10 @@
 
 namespace {
 
-class PlatformPbufferTest : public PlatformTest {
+class PlatformPbufferTest : public PlatformCurrentContextTest {
 protected:
   void SetUp() override {
-    PlatformTest::SetUp();
-    window_ = std::make_unique<TestContext>();
-    ASSERT_TRUE(window_->makeCurrent());
+    ASSERT_NO_FATAL_FAILURE(PlatformCurrentContextTest::SetUp());
     choose_ = procAddress<PFNWGLCHOOSEPIXELFORMATARBPROC>("wglChoosePixelFormatARB");
     create_ = procAddress<PFNWGLCREATEPBUFFERARBPROC>("wglCreatePbufferARB");
     getDC_ = procAddress<PFNWGLGETPBUFFERDCARBPROC>("wglGetPbufferDCARB");
@@ -23,15 +21,10 @@ protected:
     int const asked[] = {WGL_DRAW_TO_PBUFFER_ARB, 1, WGL_BIND_TO_TEXTURE_RGBA_ARB, 1, WGL_RED_BITS_ARB, 8,
                          WGL_ALPHA_BITS_ARB, 8, WGL_PIXEL_TYPE_ARB, WGL_TYPE_RGBA_ARB, 0};
     UINT count = 0;
-    ASSERT_TRUE(choose_(window_->window.dc(), asked, nullptr, 1, &format_, &count));
+    ASSERT_TRUE(choose_(dc(), asked, nullptr, 1, &format_, &count));
     ASSERT_EQ(1u, count);
   }
-  void TearDown() override {
-    window_.reset();
-    PlatformTest::TearDown();
-  }
 
-  std::unique_ptr<TestContext> window_;
   int format_ = 0;
   PFNWGLCHOOSEPIXELFORMATARBPROC choose_ = nullptr;
   PFNWGLCREATEPBUFFERARBPROC create_ = nullptr;
@@ -47,7 +40,7 @@ protected:
 TEST_F(PlatformPbufferTest, APbufferIsADrawableWithADeviceContext) {
   int const attributes[] = {WGL_TEXTURE_FORMAT_ARB, WGL_TEXTURE_RGBA_ARB, WGL_TEXTURE_TARGET_ARB, WGL_TEXTURE_2D_ARB,
                             0};
-  HPBUFFERARB pb = create_(window_->window.dc(), format_, 32, 16, attributes);
+  HPBUFFERARB pb = create_(dc(), format_, 32, 16, attributes);
   ASSERT_NE(nullptr, pb);
   int width = 0, height = 0, target = 0;
   EXPECT_TRUE(query_(pb, WGL_PBUFFER_WIDTH_ARB, &width));
@@ -56,19 +49,19 @@ TEST_F(PlatformPbufferTest, APbufferIsADrawableWithADeviceContext) {
   EXPECT_EQ(32, width);
   EXPECT_EQ(16, height);
   EXPECT_EQ(WGL_TEXTURE_2D_ARB, target);
-  HDC dc = getDC_(pb);
-  ASSERT_NE(nullptr, dc);
-  EXPECT_EQ(format_, GetPixelFormat(dc));
-  HGLRC rc = wglCreateContext(dc);
-  ASSERT_TRUE(wglShareLists(window_->rc, rc));
-  ASSERT_TRUE(wglMakeCurrent(dc, rc));
+  HDC pbufferDC = getDC_(pb);
+  ASSERT_NE(nullptr, pbufferDC);
+  EXPECT_EQ(format_, GetPixelFormat(pbufferDC));
+  HGLRC rc = wglCreateContext(pbufferDC);
+  ASSERT_TRUE(wglShareLists(context_->rc, rc));
+  ASSERT_TRUE(wglMakeCurrent(pbufferDC, rc));
   glClearColor(0, 1, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   EXPECT_EQ((std::array<int, 4>{0, 255, 0, 255}), readPixel(31, 15));
   glFinish();
 
   // Its colour buffer fills the texture bound in the window's context.
-  ASSERT_TRUE(window_->makeCurrent());
+  ASSERT_TRUE(context_->makeCurrent());
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -94,11 +87,11 @@ TEST_F(PlatformPbufferTest, APbufferIsADrawableWithADeviceContext) {
   EXPECT_EQ(1, mipmap);
 
   EXPECT_TRUE(wglDeleteContext(rc));
-  EXPECT_EQ(1, releaseDC_(pb, dc));
+  EXPECT_EQ(1, releaseDC_(pb, pbufferDC));
   EXPECT_TRUE(destroy_(pb));
   EXPECT_FALSE(destroy_(pb));
   EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
-  EXPECT_EQ(0, GetPixelFormat(dc));
+  EXPECT_EQ(0, GetPixelFormat(pbufferDC));
 }
 
 TEST_F(PlatformPbufferTest, CreationChecksItsArguments) {
@@ -109,7 +102,7 @@ TEST_F(PlatformPbufferTest, CreationChecksItsArguments) {
     std::vector<int> attributes;
     DWORD error;
   };
-  int const windowOnly = GetPixelFormat(window_->window.dc());
+  int const windowOnly = GetPixelFormat(dc());
   Case const cases[] = {
       {"no such format", 0, 8, {0}, DWORD(ERROR_INVALID_PIXEL_FORMAT)},
       {"zero width", format_, 0, {0}, DWORD(ERROR_INVALID_DATA)},
@@ -119,11 +112,11 @@ TEST_F(PlatformPbufferTest, CreationChecksItsArguments) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.title);
-    EXPECT_EQ(nullptr, create_(window_->window.dc(), c.format, c.width, 8, c.attributes.data()));
+    EXPECT_EQ(nullptr, create_(dc(), c.format, c.width, 8, c.attributes.data()));
     EXPECT_EQ(c.error, GetLastError());
   }
   // A window format that also draws to pbuffers is fine, but it binds as no texture.
-  HPBUFFERARB pb = create_(window_->window.dc(), windowOnly, 8, 8, nullptr);
+  HPBUFFERARB pb = create_(dc(), windowOnly, 8, 8, nullptr);
   ASSERT_NE(nullptr, pb);
   EXPECT_FALSE(bind_(pb, WGL_FRONT_LEFT_ARB));
   EXPECT_EQ(DWORD(ERROR_INVALID_OPERATION), GetLastError());

@@ -7,12 +7,10 @@
 
 namespace {
 
-class PlatformPixelFormatTest : public PlatformTest {
+class PlatformPixelFormatTest : public PlatformCurrentContextTest {
 protected:
   void SetUp() override {
-    PlatformTest::SetUp();
-    context_ = std::make_unique<TestContext>();
-    ASSERT_TRUE(context_->makeCurrent());
+    ASSERT_NO_FATAL_FAILURE(PlatformCurrentContextTest::SetUp());
     choose_ = procAddress<PFNWGLCHOOSEPIXELFORMATARBPROC>("wglChoosePixelFormatARB");
     attribiv_ = procAddress<PFNWGLGETPIXELFORMATATTRIBIVARBPROC>("wglGetPixelFormatAttribivARB");
     attribfv_ = procAddress<PFNWGLGETPIXELFORMATATTRIBFVARBPROC>("wglGetPixelFormatAttribfvARB");
@@ -20,18 +18,22 @@ protected:
     ASSERT_NE(nullptr, attribiv_);
     ASSERT_NE(nullptr, attribfv_);
   }
-  void TearDown() override {
-    context_.reset();
-    PlatformTest::TearDown();
-  }
-  HDC dc() const { return context_->window.dc(); }
   int attribute(int format, int name) const {
     int value = -1;
     EXPECT_TRUE(attribiv_(dc(), format, 0, 1, &name, &value));
     return value;
   }
+  // Makes a new context current on the window, with the best format for the attributes.
+  void makeCurrentWithBestFormat(std::vector<int> const& asked, TestWindow const& w, HGLRC& rc) {
+    int format = 0;
+    UINT count = 0;
+    ASSERT_TRUE(choose_(dc(), asked.data(), nullptr, 1, &format, &count));
+    ASSERT_EQ(1u, count);
+    ASSERT_TRUE(setFormatIndex(w.dc(), format));
+    rc = wglCreateContext(w.dc());
+    ASSERT_TRUE(wglMakeCurrent(w.dc(), rc));
+  }
 
-  std::unique_ptr<TestContext> context_;
   PFNWGLCHOOSEPIXELFORMATARBPROC choose_ = nullptr;
   PFNWGLGETPIXELFORMATATTRIBIVARBPROC attribiv_ = nullptr;
   PFNWGLGETPIXELFORMATATTRIBFVARBPROC attribfv_ = nullptr;
@@ -234,17 +236,10 @@ TEST_F(PlatformPixelFormatTest, ChoosePixelFormatARBListsTheBestFirstAndRefusesB
 }
 
 TEST_F(PlatformPixelFormatTest, AFloatFormatRendersFloatValues) {
-  std::vector<int> const asked = libraryAttributes(16, 16, 16, 16, 0, 0, true, false, false, 1);
-  int format = 0;
-  UINT count = 0;
-  ASSERT_TRUE(choose_(dc(), asked.data(), nullptr, 1, &format, &count));
-  ASSERT_EQ(1u, count);
   TestWindow w;
-  PIXELFORMATDESCRIPTOR pfd{};
-  pfd.nSize = sizeof pfd;
-  ASSERT_TRUE(SetPixelFormat(w.dc(), format, &pfd));
-  HGLRC rc = wglCreateContext(w.dc());
-  ASSERT_TRUE(wglMakeCurrent(w.dc(), rc));
+  HGLRC rc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(
+      makeCurrentWithBestFormat(libraryAttributes(16, 16, 16, 16, 0, 0, true, false, false, 1), w, rc));
   auto const clampColor = procAddress<PFNGLCLAMPCOLORPROC>("glClampColor");
   ASSERT_NE(nullptr, clampColor);
   clampColor(GL_CLAMP_READ_COLOR, GL_FALSE);
@@ -259,17 +254,10 @@ TEST_F(PlatformPixelFormatTest, AFloatFormatRendersFloatValues) {
 }
 
 TEST_F(PlatformPixelFormatTest, AMultisampledFormatRendersAndReadsBack) {
-  std::vector<int> const asked = libraryAttributes(8, 8, 8, 8, 24, 8, false, true, false, 4);
-  int format = 0;
-  UINT count = 0;
-  ASSERT_TRUE(choose_(dc(), asked.data(), nullptr, 1, &format, &count));
-  ASSERT_EQ(1u, count);
   TestWindow w;
-  PIXELFORMATDESCRIPTOR pfd{};
-  pfd.nSize = sizeof pfd;
-  ASSERT_TRUE(SetPixelFormat(w.dc(), format, &pfd));
-  HGLRC rc = wglCreateContext(w.dc());
-  ASSERT_TRUE(wglMakeCurrent(w.dc(), rc));
+  HGLRC rc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(
+      makeCurrentWithBestFormat(libraryAttributes(8, 8, 8, 8, 24, 8, false, true, false, 4), w, rc));
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLES, &samples);
   EXPECT_EQ(4, samples);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "zyr_platform/Testing.h"
@@ -76,15 +77,31 @@ inline PIXELFORMATDESCRIPTOR descriptor(int color, int alpha, int depth, int ste
   return pfd;
 }
 
-// Sets an 8-bit RGBA format on the window's device context; returns its index.
-inline int setRgbaFormat(HDC dc, bool doubleBuffered = false) {
-  PIXELFORMATDESCRIPTOR const pfd = descriptor(32, 8, 24, 8, doubleBuffered);
-  int const format = ChoosePixelFormat(dc, &pfd);
-  EXPECT_NE(0, format);
+// Sets a format by its index, with the empty descriptor the library passes.
+inline BOOL setFormatIndex(HDC dc, int format) {
   PIXELFORMATDESCRIPTOR empty{};
   empty.nSize = sizeof empty;
-  EXPECT_TRUE(SetPixelFormat(dc, format, &empty));
-  return format;
+  return SetPixelFormat(dc, format, &empty);
+}
+
+// Sets the format ChoosePixelFormat finds for the descriptor; returns its
+// index, or 0 when none was found or it could not be set.
+inline int setChosenFormat(HDC dc, PIXELFORMATDESCRIPTOR const& asked) {
+  int const format = ChoosePixelFormat(dc, &asked);
+  EXPECT_NE(0, format);
+  bool const set = setFormatIndex(dc, format) == TRUE;
+  EXPECT_TRUE(set);
+  return set ? format : 0;
+}
+
+// Sets an 8-bit RGBA format on the window's device context; returns its index.
+inline int setRgbaFormat(HDC dc, bool doubleBuffered = false) {
+  return setChosenFormat(dc, descriptor(32, 8, 24, 8, doubleBuffered));
+}
+
+// The default table's device: output 0 of adapter 0, attached and primary, at (0, 0).
+inline seams::DisplayDevice primaryDevice() {
+  return seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_PRIMARY_DEVICE);
 }
 
 // A window with a format and a context on it.
@@ -122,4 +139,22 @@ protected:
     wglMakeCurrent(nullptr, nullptr);
     seams::reset();
   }
+};
+
+// With a context current on a window of its own, as the library has one when
+// it loads WGL extension functions.
+class PlatformCurrentContextTest : public PlatformTest {
+protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    context_ = std::make_unique<TestContext>();
+    ASSERT_TRUE(context_->makeCurrent());
+  }
+  void TearDown() override {
+    context_.reset();
+    PlatformTest::TearDown();
+  }
+  HDC dc() const { return context_->window.dc(); }
+
+  std::unique_ptr<TestContext> context_;
 };

@@ -101,9 +101,7 @@ TEST_F(PlatformProcAddressTest, EachContextIsAnsweredFromItsOwnStrings) {
 }
 
 TEST_F(PlatformProcAddressTest, HiddenAndReplacedEntryPointsPerDevice) {
-  seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
-                                                                     DISPLAY_DEVICE_PRIMARY_DEVICE),
-                            seams::makeDisplayDevice(1, 0, 1920, 0)});
+  seams::setDisplayDevices({primaryDevice(), seams::makeDisplayDevice(1, 0, 1920, 0)});
   static int calls = 0;
   auto const fake = +[](GLenum, GLint, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei) { ++calls; };
   seams::hideFunction(1, "glCopyTexSubImage3D");
