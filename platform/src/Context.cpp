@@ -96,9 +96,7 @@ using namespace ZYR::platform::detail;
 extern "C" {
 
 HGLRC WINAPI wglCreateContext(HDC hdc) {
-  ZYR_CALL("wglCreateContext");
-  if (auto f = call.replacement(&wglCreateContext)) return f(hdc);
-  if (call.failed()) return nullptr;
+  ZYR_ENTRY(wglCreateContext, nullptr, hdc);
   Lock lock(tables().mutex);
   DeviceContext* dc = dcWithFormat(hdc);
   if (!dc) return nullptr;
@@ -106,9 +104,7 @@ HGLRC WINAPI wglCreateContext(HDC hdc) {
 }
 
 BOOL WINAPI wglDeleteContext(HGLRC hglrc) {
-  ZYR_CALL("wglDeleteContext");
-  if (auto f = call.replacement(&wglDeleteContext)) return f(hglrc);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(wglDeleteContext, FALSE, hglrc);
   Tables& t = tables();
   Lock lock(t.mutex);
   RenderingContext* rc = findContext(hglrc);
@@ -140,14 +136,12 @@ HGLRC WINAPI wglGetCurrentContext(void) {
 }
 
 HDC WINAPI wglGetCurrentDC(void) {
-  ZYR_CALL("wglGetCurrentDC");
-  if (auto f = call.replacement(&wglGetCurrentDC)) return f();
+  ZYR_REPLACEABLE(wglGetCurrentDC);
   return current().dc;
 }
 
 BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc) {
-  ZYR_CALL("wglMakeCurrent");
-  if (auto f = call.replacement(&wglMakeCurrent)) return f(hdc, hglrc);
+  ZYR_REPLACEABLE(wglMakeCurrent, hdc, hglrc);
   armThreadExit();
   if (call.failed()) return failMakeCurrent(GetLastError());
   Lock lock(tables().mutex);
@@ -182,9 +176,7 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc) {
 }
 
 BOOL WINAPI wglShareLists(HGLRC hglrc1, HGLRC hglrc2) {
-  ZYR_CALL("wglShareLists");
-  if (auto f = call.replacement(&wglShareLists)) return f(hglrc1, hglrc2);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(wglShareLists, FALSE, hglrc1, hglrc2);
   Tables& t = tables();
   Lock lock(t.mutex);
   RenderingContext* source = findContext(hglrc1);
@@ -229,9 +221,7 @@ BOOL WINAPI wglShareLists(HGLRC hglrc1, HGLRC hglrc2) {
 }
 
 HGLRC WINAPI wglCreateLayerContext(HDC hdc, int iLayerPlane) {
-  ZYR_CALL("wglCreateLayerContext");
-  if (auto f = call.replacement(&wglCreateLayerContext)) return f(hdc, iLayerPlane);
-  if (call.failed()) return nullptr;
+  ZYR_ENTRY(wglCreateLayerContext, nullptr, hdc, iLayerPlane);
   if (iLayerPlane == 0) return wglCreateContext(hdc);  // the main plane
   setError(ERROR_CALL_NOT_IMPLEMENTED);
   return nullptr;
@@ -239,10 +229,9 @@ HGLRC WINAPI wglCreateLayerContext(HDC hdc, int iLayerPlane) {
 
 // No pixel format has overlay or underlay planes, and there are no fonts: these
 // functions fail with ERROR_CALL_NOT_IMPLEMENTED.
-#define ZYR_NOT_IMPLEMENTED(Name, failValue, ...)                   \
-  ZYR_CALL(#Name);                                                  \
-  if (auto f = call.replacement(&Name)) return f(__VA_ARGS__);      \
-  if (!call.failed()) setError(ERROR_CALL_NOT_IMPLEMENTED);         \
+#define ZYR_NOT_IMPLEMENTED(Name, failValue, ...)           \
+  ZYR_REPLACEABLE(Name, __VA_ARGS__);                       \
+  if (!call.failed()) setError(ERROR_CALL_NOT_IMPLEMENTED); \
   return failValue
 
 BOOL WINAPI wglCopyContext(HGLRC hglrcSrc, HGLRC hglrcDst, UINT mask) {
@@ -289,9 +278,7 @@ DWORD WINAPI wglSwapMultipleBuffers(UINT n, WGLSWAP const* ps) {
 }
 
 BOOL WINAPI wglSwapLayerBuffers(HDC hdc, UINT fuPlanes) {
-  ZYR_CALL("wglSwapLayerBuffers");
-  if (auto f = call.replacement(&wglSwapLayerBuffers)) return f(hdc, fuPlanes);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(wglSwapLayerBuffers, FALSE, hdc, fuPlanes);
   if (fuPlanes == WGL_SWAP_MAIN_PLANE) return SwapBuffers(hdc);
   setError(ERROR_CALL_NOT_IMPLEMENTED);
   return FALSE;

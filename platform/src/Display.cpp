@@ -212,9 +212,7 @@ using namespace ZYR::platform::detail;
 extern "C" {
 
 BOOL WINAPI EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA lpDisplayDevice, DWORD dwFlags) {
-  ZYR_CALL("EnumDisplayDevicesA");
-  if (auto f = call.replacement(&EnumDisplayDevicesA)) return f(lpDevice, iDevNum, lpDisplayDevice, dwFlags);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(EnumDisplayDevicesA, FALSE, lpDevice, iDevNum, lpDisplayDevice, dwFlags);
   // Only the adapter outputs are listed (a null device name); the record is
   // written only on success.
   if (lpDisplayDevice == nullptr || lpDisplayDevice->cb < sizeof(DISPLAY_DEVICEA) || lpDevice != nullptr) {
@@ -236,9 +234,7 @@ BOOL WINAPI EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA
 }
 
 BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA* lpDevMode) {
-  ZYR_CALL("EnumDisplaySettingsA");
-  if (auto f = call.replacement(&EnumDisplaySettingsA)) return f(lpszDeviceName, iModeNum, lpDevMode);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(EnumDisplaySettingsA, FALSE, lpszDeviceName, iModeNum, lpDevMode);
   if (lpDevMode == nullptr) {
     setError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -279,9 +275,7 @@ BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA
 }
 
 HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
-  ZYR_CALL("MonitorFromWindow");
-  if (auto f = call.replacement(&MonitorFromWindow)) return f(hwnd, dwFlags);
-  if (call.failed()) return nullptr;
+  ZYR_ENTRY(MonitorFromWindow, nullptr, hwnd, dwFlags);
   RECT r;
   {
     Lock lock(tables().mutex);
@@ -294,9 +288,7 @@ HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
 }
 
 BOOL WINAPI GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi) {
-  ZYR_CALL("GetMonitorInfoA");
-  if (auto f = call.replacement(&GetMonitorInfoA)) return f(hMonitor, lpmi);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(GetMonitorInfoA, FALSE, hMonitor, lpmi);
   DevicePtr d = deviceOfMonitor(hMonitor);
   if (!d) {
     setError(ERROR_INVALID_MONITOR_HANDLE);

@@ -150,8 +150,7 @@ extern "C" {
 // glu32. GLU has no text for some codes (0x0507 among them) and then answers
 // null, as it does on Windows; callers must expect that.
 GLubyte const* APIENTRY gluErrorString(GLenum errCode) {
-  ZYR_CALL("gluErrorString");
-  if (auto f = call.replacement(&gluErrorString)) return f(errCode);
+  ZYR_REPLACEABLE(gluErrorString, errCode);
   static auto const real = reinterpret_cast<GLubyte const*(APIENTRY*)(GLenum)>(driverGLU("gluErrorString"));
   return real ? real(errCode) : nullptr;
 }

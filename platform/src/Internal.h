@@ -107,6 +107,18 @@ private:
   threadCounter_.add(callSite_);                                                     \
   ::ZYR::platform::detail::Call call(callSite_, ::ZYR::platform::detail::Call::COUNTED_BY_THREAD)
 
+// The top of an exported function, named once so that its count and its
+// replacement cannot go to another name: a test's replacement gets the
+// function's arguments (the rest of the parameters) unchanged.
+#define ZYR_REPLACEABLE(Name, ...) \
+  ZYR_CALL(#Name);                 \
+  if (auto f = call.replacement(&Name)) return f(__VA_ARGS__)
+
+// As ZYR_REPLACEABLE, and an injected failure returns failValue.
+#define ZYR_ENTRY(Name, failValue, ...) \
+  ZYR_REPLACEABLE(Name, __VA_ARGS__);   \
+  if (call.failed()) return failValue
+
 void setError(DWORD code);
 
 // A global replacement of an exported function, or null.

@@ -235,9 +235,7 @@ DWORD WINAPI GetLastError(void) { return tLastError; }
 void WINAPI SetLastError(DWORD dwErrCode) { tLastError = dwErrCode; }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
-  ZYR_CALL("GetModuleHandleA");
-  if (auto f = call.replacement(&GetModuleHandleA)) return f(lpModuleName);
-  if (call.failed()) return nullptr;
+  ZYR_ENTRY(GetModuleHandleA, nullptr, lpModuleName);
   // Only the process's own module is known; its handle is a fixed value, as the
   // image base of an executable is.
   if (lpModuleName != nullptr) {

@@ -214,9 +214,7 @@ using namespace ZYR::platform::detail;
 extern "C" {
 
 int WINAPI ChoosePixelFormat(HDC hdc, PIXELFORMATDESCRIPTOR const* ppfd) {
-  ZYR_CALL("ChoosePixelFormat");
-  if (auto f = call.replacement(&ChoosePixelFormat)) return f(hdc, ppfd);
-  if (call.failed()) return 0;
+  ZYR_ENTRY(ChoosePixelFormat, 0, hdc, ppfd);
   Lock lock(tables().mutex);
   if (!validDC(hdc)) return 0;
   if (!ppfd || ppfd->nSize != sizeof(PIXELFORMATDESCRIPTOR)) {
@@ -259,9 +257,7 @@ int WINAPI ChoosePixelFormat(HDC hdc, PIXELFORMATDESCRIPTOR const* ppfd) {
 }
 
 int WINAPI DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes, LPPIXELFORMATDESCRIPTOR ppfd) {
-  ZYR_CALL("DescribePixelFormat");
-  if (auto f = call.replacement(&DescribePixelFormat)) return f(hdc, iPixelFormat, nBytes, ppfd);
-  if (call.failed()) return 0;
+  ZYR_ENTRY(DescribePixelFormat, 0, hdc, iPixelFormat, nBytes, ppfd);
   Lock lock(tables().mutex);
   if (!validDC(hdc)) return 0;
   int const count = static_cast<int>(pixelFormats().size());
@@ -297,9 +293,7 @@ int WINAPI DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes, LPPIXELFO
 }
 
 int WINAPI GetPixelFormat(HDC hdc) {
-  ZYR_CALL("GetPixelFormat");
-  if (auto f = call.replacement(&GetPixelFormat)) return f(hdc);
-  if (call.failed()) return 0;
+  ZYR_ENTRY(GetPixelFormat, 0, hdc);
   Lock lock(tables().mutex);
   DeviceContext* dc = validDC(hdc);
   if (!dc) return 0;
@@ -308,9 +302,7 @@ int WINAPI GetPixelFormat(HDC hdc) {
 }
 
 BOOL WINAPI SetPixelFormat(HDC hdc, int format, PIXELFORMATDESCRIPTOR const* ppfd) {
-  ZYR_CALL("SetPixelFormat");
-  if (auto f = call.replacement(&SetPixelFormat)) return f(hdc, format, ppfd);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(SetPixelFormat, FALSE, hdc, format, ppfd);
   Lock lock(tables().mutex);
   DeviceContext* dc = validDC(hdc);
   if (!dc) return FALSE;
@@ -327,9 +319,7 @@ BOOL WINAPI SetPixelFormat(HDC hdc, int format, PIXELFORMATDESCRIPTOR const* ppf
 }
 
 BOOL WINAPI SwapBuffers(HDC hdc) {
-  ZYR_CALL("SwapBuffers");
-  if (auto f = call.replacement(&SwapBuffers)) return f(hdc);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(SwapBuffers, FALSE, hdc);
   Lock lock(tables().mutex);
   DeviceContext* dc = dcWithFormat(hdc);
   if (!dc) return FALSE;

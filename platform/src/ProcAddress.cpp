@@ -110,9 +110,7 @@ using namespace ZYR::platform::detail;
 extern "C" {
 
 PROC WINAPI wglGetProcAddress(LPCSTR lpszProc) {
-  ZYR_CALL("wglGetProcAddress");
-  if (auto f = call.replacement(&wglGetProcAddress)) return f(lpszProc);
-  if (call.failed()) return nullptr;
+  ZYR_ENTRY(wglGetProcAddress, nullptr, lpszProc);
   if (!lpszProc) {
     setError(ERROR_INVALID_PARAMETER);
     return nullptr;

@@ -136,9 +136,7 @@ using namespace ZYR::platform::detail;
 extern "C" {
 
 ATOM WINAPI RegisterClassExA(WNDCLASSEXA const* lpwcx) {
-  ZYR_CALL("RegisterClassExA");
-  if (auto f = call.replacement(&RegisterClassExA)) return f(lpwcx);
-  if (call.failed()) return 0;
+  ZYR_ENTRY(RegisterClassExA, 0, lpwcx);
   if (lpwcx == nullptr || lpwcx->cbSize != sizeof(WNDCLASSEXA) || lpwcx->lpszClassName == nullptr ||
       isAtom(lpwcx->lpszClassName) || lpwcx->lpfnWndProc == nullptr) {
     setError(ERROR_INVALID_PARAMETER);
@@ -167,9 +165,7 @@ ATOM WINAPI RegisterClassExA(WNDCLASSEXA const* lpwcx) {
 }
 
 BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
-  ZYR_CALL("UnregisterClassA");
-  if (auto f = call.replacement(&UnregisterClassA)) return f(lpClassName, hInstance);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(UnregisterClassA, FALSE, lpClassName, hInstance);
   Tables& t = tables();
   Lock lock(t.mutex);
   auto c = findClass(t, lpClassName, hInstance);
@@ -188,11 +184,8 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
-  ZYR_CALL("CreateWindowExA");
-  if (auto f = call.replacement(&CreateWindowExA))
-    return f(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu, hInstance,
-             lpParam);
-  if (call.failed()) return nullptr;
+  ZYR_ENTRY(CreateWindowExA, nullptr, dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight,
+            hWndParent, hMenu, hInstance, lpParam);
   Tables& t = tables();
   Lock lock(t.mutex);
   auto c = findClass(t, lpClassName, hInstance);
@@ -227,9 +220,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
-  ZYR_CALL("DestroyWindow");
-  if (auto f = call.replacement(&DestroyWindow)) return f(hWnd);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(DestroyWindow, FALSE, hWnd);
   Tables& t = tables();
   Lock lock(t.mutex);
   Window* w = validWindow(hWnd);
@@ -242,24 +233,20 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 }
 
 BOOL WINAPI IsWindow(HWND hWnd) {
-  ZYR_CALL("IsWindow");
-  if (auto f = call.replacement(&IsWindow)) return f(hWnd);
+  ZYR_REPLACEABLE(IsWindow, hWnd);
   Lock lock(tables().mutex);
   return findWindow(hWnd) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
-  ZYR_CALL("IsWindowVisible");
-  if (auto f = call.replacement(&IsWindowVisible)) return f(hWnd);
+  ZYR_REPLACEABLE(IsWindowVisible, hWnd);
   Lock lock(tables().mutex);
   Window* w = findWindow(hWnd);
   return (w && (w->style & WS_VISIBLE)) ? TRUE : FALSE;
 }
 
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
-  ZYR_CALL("GetWindowRect");
-  if (auto f = call.replacement(&GetWindowRect)) return f(hWnd, lpRect);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(GetWindowRect, FALSE, hWnd, lpRect);
   Lock lock(tables().mutex);
   Window* w = validWindow(hWnd);
   if (!w) return FALSE;
@@ -272,9 +259,7 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
-  ZYR_CALL("GetClientRect");
-  if (auto f = call.replacement(&GetClientRect)) return f(hWnd, lpRect);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(GetClientRect, FALSE, hWnd, lpRect);
   Lock lock(tables().mutex);
   Window* w = validWindow(hWnd);
   if (!w) return FALSE;
@@ -288,9 +273,7 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
 }
 
 BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
-  ZYR_CALL("AdjustWindowRectEx");
-  if (auto f = call.replacement(&AdjustWindowRectEx)) return f(lpRect, dwStyle, bMenu, dwExStyle);
-  if (call.failed()) return FALSE;
+  ZYR_ENTRY(AdjustWindowRectEx, FALSE, lpRect, dwStyle, bMenu, dwExStyle);
   if (!lpRect) {
     setError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -304,15 +287,12 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD d
 }
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  ZYR_CALL("DefWindowProcA");
-  if (auto f = call.replacement(&DefWindowProcA)) return f(hWnd, Msg, wParam, lParam);
+  ZYR_REPLACEABLE(DefWindowProcA, hWnd, Msg, wParam, lParam);
   return 0;  // no message is ever sent: the windows are never shown
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
-  ZYR_CALL("LoadCursorA");
-  if (auto f = call.replacement(&LoadCursorA)) return f(hInstance, lpCursorName);
-  if (call.failed()) return nullptr;
+  ZYR_ENTRY(LoadCursorA, nullptr, hInstance, lpCursorName);
   // Only the system cursors (IDC_ARROW .. IDC_HELP) exist; each has a fixed handle.
   uintptr_t id = reinterpret_cast<uintptr_t>(lpCursorName);
   if (hInstance != nullptr || id < 32512 || id > 32651) {
@@ -323,18 +303,14 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
 }
 
 HDC WINAPI GetDC(HWND hWnd) {
-  ZYR_CALL("GetDC");
-  if (auto f = call.replacement(&GetDC)) return f(hWnd);
-  if (call.failed()) return nullptr;
+  ZYR_ENTRY(GetDC, nullptr, hWnd);
   Lock lock(tables().mutex);
   Window* w = validWindow(hWnd);
   return w ? w->dc : nullptr;
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-  ZYR_CALL("ReleaseDC");
-  if (auto f = call.replacement(&ReleaseDC)) return f(hWnd, hDC);
-  if (call.failed()) return 0;
+  ZYR_ENTRY(ReleaseDC, 0, hWnd, hDC);
   Lock lock(tables().mutex);
   Window* w = findWindow(hWnd);
   if (!w || w->dc != hDC) {
