@@ -41,6 +41,20 @@ BOOL failMakeCurrent(DWORD code) {
   return FALSE;
 }
 
+void markCurrentNowhere(RenderingContext* rc) {
+  if (!rc) return;
+  rc->current = false;
+  rc->dc = nullptr;
+}
+
+// The contexts of a share group. Call with the tables locked.
+std::vector<RenderingContext*> groupMembers(Tables& t, unsigned group) {
+  std::vector<RenderingContext*> members;
+  for (auto& c : t.contexts)
+    if (c.second->shareGroup == group) members.push_back(c.second.get());
+  return members;
+}
+
 EGLContext createEgl(RenderingContext const& rc, EGLContext share) {
   bindEglApi();
   PixelFormat const* f = pixelFormat(rc.format);
@@ -57,10 +71,7 @@ RenderingContext* currentContext() { return tState.pair.context ? findContext(tS
 
 void releaseCurrent() {
   Lock lock(tables().mutex);
-  if (RenderingContext* rc = currentContext()) {
-    rc->current = false;
-    rc->dc = nullptr;
-  }
+  markCurrentNowhere(currentContext());
   if (tState.pair.context) {
     bindEglApi();
     eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -121,11 +132,8 @@ BOOL WINAPI wglDeleteContext(HGLRC hglrc) {
   }
   eglDestroyContext(eglDisplay(), rc->egl);
   unsigned const group = rc->shareGroup;
-  t.contexts.erase(fromHandle(hglrc));
-  freeHandle(fromHandle(hglrc));
-  bool groupLeft = false;
-  for (auto const& c : t.contexts) groupLeft = groupLeft || c.second->shareGroup == group;
-  if (!groupLeft) forgetHelper(group);
+  eraseHandle(t.contexts, hglrc);
+  if (groupMembers(t, group).empty()) forgetHelper(group);
   return TRUE;
 }
 
@@ -162,10 +170,7 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc) {
     return failMakeCurrent(e == EGL_BAD_MATCH ? ERROR_INVALID_PIXEL_FORMAT
                                               : (e == EGL_BAD_ACCESS ? ERROR_BUSY : ERROR_INVALID_HANDLE));
   }
-  if (RenderingContext* previous = currentContext()) {
-    previous->current = false;
-    previous->dc = nullptr;
-  }
+  markCurrentNowhere(currentContext());
   rc->current = true;
   rc->everCurrent = true;
   rc->thread = std::this_thread::get_id();
@@ -194,9 +199,7 @@ BOOL WINAPI wglShareLists(HGLRC hglrc1, HGLRC hglrc2) {
   // again inside the source's name space. That is sound only while none of its
   // contexts can own objects yet, which WGL demands too: one that has ever been
   // current may have some.
-  std::vector<RenderingContext*> members;
-  for (auto& c : t.contexts)
-    if (c.second->shareGroup == target->shareGroup) members.push_back(c.second.get());
+  std::vector<RenderingContext*> const members = groupMembers(t, target->shareGroup);
   for (RenderingContext* m : members)
     if (m->everCurrent) {
       setError(ERROR_BUSY);

@@ -67,35 +67,34 @@ void copyText(char* out, size_t size, std::string const& text) {
   std::memcpy(out, text.data(), std::min(text.size(), size - 1));
 }
 
-bool sameName(std::string const& a, char const* b) {
-  return a.size() == std::strlen(b) &&
-         std::equal(a.begin(), a.end(), b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
+long long const kNoCandidate = std::numeric_limits<long long>::max();
 
-// The monitor of a rectangle: the one it overlaps most, else per 'flags'.
-DevicePtr monitorFor(RECT const& r, DWORD flags) {
+// The monitor of least cost, the first in table order of equal ones; null when
+// no monitor costs less than kNoCandidate.
+template <typename Cost>
+DevicePtr cheapestMonitor(Cost cost) {
   DevicePtr best;
-  long long bestArea = 0;
+  long long bestCost = kNoCandidate;
   for (auto const& d : allDevices()) {
     if (!d->isMonitor()) continue;
-    long long a = intersection(r, d->rect());
-    if (a > bestArea) {
-      bestArea = a;
-      best = d;
-    }
-  }
-  if (best || flags == MONITOR_DEFAULTTONULL) return best;
-  if (flags == MONITOR_DEFAULTTOPRIMARY) return primaryMonitorDevice();
-  long long bestDistance = std::numeric_limits<long long>::max();
-  for (auto const& d : allDevices()) {
-    if (!d->isMonitor()) continue;
-    long long dist = distance(r, d->rect());
-    if (dist < bestDistance) {
-      bestDistance = dist;
+    long long const c = cost(*d);
+    if (c < bestCost) {
+      bestCost = c;
       best = d;
     }
   }
   return best;
+}
+
+// The monitor of a rectangle: the one it overlaps most, else per 'flags'.
+DevicePtr monitorFor(RECT const& r, DWORD flags) {
+  DevicePtr best = cheapestMonitor([&](Device const& d) {
+    long long const area = intersection(r, d.rect());
+    return area > 0 ? -area : kNoCandidate;
+  });
+  if (best || flags == MONITOR_DEFAULTTONULL) return best;
+  if (flags == MONITOR_DEFAULTTOPRIMARY) return primaryMonitorDevice();
+  return cheapestMonitor([&](Device const& d) { return distance(r, d.rect()); });
 }
 
 }  // namespace
@@ -243,8 +242,9 @@ BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA
   if (lpszDeviceName == nullptr) {
     device = primaryMonitorDevice();
   } else {
+    std::string const name = lowerCase(lpszDeviceName);
     for (auto const& d : allDevices())
-      if (sameName(d->config.name, lpszDeviceName)) {
+      if (lowerCase(d->config.name) == name) {
         device = d;
         break;
       }

@@ -32,12 +32,6 @@ EGLDisplay openDisplay() {
   return d;
 }
 
-EGLint attribute(EGLDisplay d, EGLConfig c, EGLint name) {
-  EGLint v = 0;
-  eglGetConfigAttrib(d, c, name, &v);
-  return v;
-}
-
 std::vector<PixelFormat> buildPixelFormats() {
   std::vector<PixelFormat> formats;
   EGLDisplay d = eglDisplay();
@@ -48,20 +42,20 @@ std::vector<PixelFormat> buildPixelFormats() {
   if (count > 0) eglGetConfigs(d, configs.data(), count, &count);
   std::vector<PixelFormat> bases;
   for (EGLConfig c : configs) {
-    if (!(attribute(d, c, EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT)) continue;
-    if (!(attribute(d, c, EGL_SURFACE_TYPE) & EGL_PBUFFER_BIT)) continue;
+    if (!(configAttribute(c, EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT)) continue;
+    if (!(configAttribute(c, EGL_SURFACE_TYPE) & EGL_PBUFFER_BIT)) continue;
     PixelFormat f;
     f.config = c;
-    f.red = attribute(d, c, EGL_RED_SIZE);
-    f.green = attribute(d, c, EGL_GREEN_SIZE);
-    f.blue = attribute(d, c, EGL_BLUE_SIZE);
-    f.alpha = attribute(d, c, EGL_ALPHA_SIZE);
-    f.depth = attribute(d, c, EGL_DEPTH_SIZE);
-    f.stencil = attribute(d, c, EGL_STENCIL_SIZE);
-    f.samples = attribute(d, c, EGL_SAMPLES);
-    f.floatColor = attribute(d, c, EGL_COLOR_COMPONENT_TYPE_EXT) == EGL_COLOR_COMPONENT_TYPE_FLOAT_EXT;
-    f.bindRGB = attribute(d, c, EGL_BIND_TO_TEXTURE_RGB) == EGL_TRUE;
-    f.bindRGBA = attribute(d, c, EGL_BIND_TO_TEXTURE_RGBA) == EGL_TRUE;
+    f.red = configAttribute(c, EGL_RED_SIZE);
+    f.green = configAttribute(c, EGL_GREEN_SIZE);
+    f.blue = configAttribute(c, EGL_BLUE_SIZE);
+    f.alpha = configAttribute(c, EGL_ALPHA_SIZE);
+    f.depth = configAttribute(c, EGL_DEPTH_SIZE);
+    f.stencil = configAttribute(c, EGL_STENCIL_SIZE);
+    f.samples = configAttribute(c, EGL_SAMPLES);
+    f.floatColor = configAttribute(c, EGL_COLOR_COMPONENT_TYPE_EXT) == EGL_COLOR_COMPONENT_TYPE_FLOAT_EXT;
+    f.bindRGB = configAttribute(c, EGL_BIND_TO_TEXTURE_RGB) == EGL_TRUE;
+    f.bindRGBA = configAttribute(c, EGL_BIND_TO_TEXTURE_RGBA) == EGL_TRUE;
     bases.push_back(f);
   }
   // Plain formats first, then multisampled, then floating-point ones, as
@@ -97,6 +91,12 @@ void* openLibrary(char const* name) {
 EGLDisplay eglDisplay() {
   static EGLDisplay d = openDisplay();
   return d;
+}
+
+EGLint configAttribute(EGLConfig config, EGLint name) {
+  EGLint v = 0;
+  eglGetConfigAttrib(eglDisplay(), config, name, &v);
+  return v;
 }
 
 void bindEglApi() {

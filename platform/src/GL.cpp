@@ -35,14 +35,10 @@ ErrorQueue& errorQueue() {
 // --- The device simulation.
 
 GLubyte const* APIENTRY deviceGetString(GLenum name) {
-  if (Device* d = currentDevice()) {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    auto s = d->glStrings.find(name);
-    if (s != d->glStrings.end())
-      return s->second ? reinterpret_cast<GLubyte const*>(s->second->c_str()) : nullptr;
-  }
-  static auto const real = driverFunction<GLubyte const*(APIENTRY*)(GLenum)>("glGetString");
-  return real(name);
+  Device* d = currentDevice();
+  std::unique_lock<std::mutex> lock;
+  if (d) lock = std::unique_lock<std::mutex>(d->mutex);
+  return reinterpret_cast<GLubyte const*>(deviceGLString(d, name));
 }
 
 void APIENTRY deviceGetIntegerv(GLenum pname, GLint* data) {

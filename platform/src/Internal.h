@@ -186,6 +186,7 @@ void resetDevices();
 // EGL
 EGLDisplay eglDisplay();  // EGL_NO_DISPLAY when EGL cannot be started
 void bindEglApi();        // the bound API is per thread and defaults to OpenGL ES
+EGLint configAttribute(EGLConfig config, EGLint name);  // 0 when the config does not have it
 
 // Pixel formats: one synthetic table for every device, built on the EGL configs.
 struct PixelFormat {
@@ -198,6 +199,10 @@ struct PixelFormat {
   bool bindRGB = false;
   bool bindRGBA = false;
   int colorBits() const { return red + green + blue + alpha; }
+  // The channels are packed from the lowest bit: blue, green, red, alpha.
+  int greenShift() const { return blue; }
+  int redShift() const { return blue + green; }
+  int alphaShift() const { return alpha ? blue + green + red : 0; }
 };
 std::vector<PixelFormat> const& pixelFormats();
 PixelFormat const* pixelFormat(int index);  // 1-based; null when out of range
@@ -296,6 +301,16 @@ DeviceContext* findDC(HDC h);
 RenderingContext* findContext(HGLRC h);
 Pbuffer* findPbuffer(HPBUFFERARB h);
 
+// Removes a handle's entry from its table and frees the handle's value (h is
+// a copy, so it may belong to the entry).
+template <typename Map, typename H>
+void eraseHandle(Map& map, H h) {
+  map.erase(fromHandle(h));
+  freeHandle(fromHandle(h));
+}
+
+std::string lowerCase(std::string s);  // names of classes and devices compare without case
+
 // Creates a rendering context for a device context with a pixel format, in the
 // name space of 'share' when given; null with the last error set on failure.
 HGLRC createContext(DeviceContext& dc, RenderingContext* share, std::vector<EGLint> attributes, DWORD eglFailure);
@@ -341,7 +356,9 @@ F driverFunction(char const* name) {
 bool offersGL(RenderingContext& current, std::string const& name);
 bool deviceListsWGL(Device const& device, std::string const& extension);
 void invalidateOffer(Device& device);
-std::string deviceGLString(Device const* device, unsigned name, bool& isNull);
+// glGetString as the device answers it (null device: the driver's answer); null
+// where it answers null. Call with the device locked.
+char const* deviceGLString(Device const* device, unsigned name);
 
 // The WGL extension functions served through wglGetProcAddress.
 struct WGLFunction {

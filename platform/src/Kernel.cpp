@@ -47,6 +47,21 @@ HandleAllocator& handles() {
 // Whether a test replaced a function or injected a failure.
 std::atomic<bool> gArranged{false};
 
+// Call with the call tables locked.
+void* replacementOf(CallTables& t, std::string const& name) {
+  auto r = t.replacements.find(name);
+  return r == t.replacements.end() ? nullptr : r->second;
+}
+
+// Takes one injected failure of the function: null when none is left. Call
+// with the call tables locked.
+Injection const* takeOne(CallTables& t, std::string const& name) {
+  auto i = t.injections.find(name);
+  if (i == t.injections.end() || i->second.remaining == 0) return nullptr;
+  --i->second.remaining;
+  return &i->second;
+}
+
 }  // namespace
 
 void setError(DWORD code) { tLastError = code; }
@@ -121,13 +136,10 @@ Call::Call(CallSite& site, Counting counting) {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
   std::string const name(site.name);
-  auto r = t.replacements.find(name);
-  if (r != t.replacements.end()) replacement_ = r->second;
-  auto i = t.injections.find(name);
-  if (i != t.injections.end() && i->second.remaining > 0) {
-    --i->second.remaining;
+  replacement_ = replacementOf(t, name);
+  if (Injection const* i = takeOne(t, name)) {
     injected_ = true;
-    code_ = i->second.code;
+    code_ = i->code;
   }
 }
 
@@ -140,8 +152,7 @@ bool Call::failed() const {
 void* globalReplacement(std::string const& name) {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
-  auto r = t.replacements.find(name);
-  return r == t.replacements.end() ? nullptr : r->second;
+  return replacementOf(t, name);
 }
 
 unsigned countedCalls(std::string const& name) {
@@ -169,10 +180,7 @@ void setInjection(std::string const& name, unsigned count, DWORD code) {
 bool takeInjection(std::string const& name) {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
-  auto i = t.injections.find(name);
-  if (i == t.injections.end() || i->second.remaining == 0) return false;
-  --i->second.remaining;
-  return true;
+  return takeOne(t, name) != nullptr;
 }
 
 void setGlobalReplacement(std::string const& name, void* function) {

@@ -20,11 +20,8 @@ DWORD flagsOf(PixelFormat const& f) {
   return flags;
 }
 
-EGLint eglAttribute(PixelFormat const& f, EGLint name) {
-  EGLint v = 0;
-  eglGetConfigAttrib(eglDisplay(), f.config, name, &v);
-  return v;
-}
+// A pbuffer size limit of a format; 0 for a format without pbuffers.
+int pbufferLimit(PixelFormat const& f, EGLint name) { return f.pbuffer ? configAttribute(f.config, name) : 0; }
 
 enum class Match { Exact, Minimum, Ignored };
 
@@ -81,12 +78,12 @@ bool wglAttribute(PixelFormat const& f, int attribute, int& value, Match& match)
   match = Match::Ignored;
   switch (attribute) {
     case WGL_BLUE_SHIFT_ARB: value = 0; return true;
-    case WGL_GREEN_SHIFT_ARB: value = f.blue; return true;
-    case WGL_RED_SHIFT_ARB: value = f.blue + f.green; return true;
-    case WGL_ALPHA_SHIFT_ARB: value = f.alpha ? f.blue + f.green + f.red : 0; return true;
-    case WGL_MAX_PBUFFER_WIDTH_ARB: value = f.pbuffer ? eglAttribute(f, EGL_MAX_PBUFFER_WIDTH) : 0; return true;
-    case WGL_MAX_PBUFFER_HEIGHT_ARB: value = f.pbuffer ? eglAttribute(f, EGL_MAX_PBUFFER_HEIGHT) : 0; return true;
-    case WGL_MAX_PBUFFER_PIXELS_ARB: value = f.pbuffer ? eglAttribute(f, EGL_MAX_PBUFFER_PIXELS) : 0; return true;
+    case WGL_GREEN_SHIFT_ARB: value = f.greenShift(); return true;
+    case WGL_RED_SHIFT_ARB: value = f.redShift(); return true;
+    case WGL_ALPHA_SHIFT_ARB: value = f.alphaShift(); return true;
+    case WGL_MAX_PBUFFER_WIDTH_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_WIDTH); return true;
+    case WGL_MAX_PBUFFER_HEIGHT_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_HEIGHT); return true;
+    case WGL_MAX_PBUFFER_PIXELS_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_PIXELS); return true;
     case 0x2037:  // WGL_TRANSPARENT_RED_VALUE_ARB .. WGL_TRANSPARENT_INDEX_VALUE_ARB
     case 0x2038:
     case 0x2039:
@@ -279,12 +276,12 @@ int WINAPI DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes, LPPIXELFO
   d.iPixelType = PFD_TYPE_RGBA;
   d.cColorBits = static_cast<BYTE>(f->colorBits());
   d.cRedBits = static_cast<BYTE>(f->red);
-  d.cRedShift = static_cast<BYTE>(f->blue + f->green);
+  d.cRedShift = static_cast<BYTE>(f->redShift());
   d.cGreenBits = static_cast<BYTE>(f->green);
-  d.cGreenShift = static_cast<BYTE>(f->blue);
+  d.cGreenShift = static_cast<BYTE>(f->greenShift());
   d.cBlueBits = static_cast<BYTE>(f->blue);
   d.cAlphaBits = static_cast<BYTE>(f->alpha);
-  d.cAlphaShift = static_cast<BYTE>(f->alpha ? f->red + f->green + f->blue : 0);
+  d.cAlphaShift = static_cast<BYTE>(f->alphaShift());
   d.cDepthBits = static_cast<BYTE>(f->depth);
   d.cStencilBits = static_cast<BYTE>(f->stencil);
   d.iLayerType = PFD_MAIN_PLANE;

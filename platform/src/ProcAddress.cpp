@@ -35,18 +35,18 @@ char const* providersOf(std::string const& name) {
   return (p != end && name == p->name) ? p->providers : nullptr;
 }
 
+std::string text(char const* s) { return s ? s : ""; }
+
 Offer const& offerOf(RenderingContext& rc) {
   Device const& device = *rc.device;
   if (!rc.offer || rc.offer->generation != device.stringGeneration) {
     Offer o;
     o.generation = device.stringGeneration;
-    bool isNull = false;
-    std::string version = deviceGLString(&device, GL_VERSION, isNull);
     char dot = 0;
-    std::istringstream v(version);
+    std::istringstream v(text(deviceGLString(&device, GL_VERSION)));
     v >> o.major >> dot >> o.minor;
     if (!v || dot != '.') o.major = o.minor = 0;
-    std::istringstream words(deviceGLString(&device, GL_EXTENSIONS, isNull));
+    std::istringstream words(text(deviceGLString(&device, GL_EXTENSIONS)));
     std::string w;
     while (words >> w) o.extensions.insert(w);
     rc.offer = std::move(o);
@@ -56,19 +56,13 @@ Offer const& offerOf(RenderingContext& rc) {
 
 }  // namespace
 
-std::string deviceGLString(Device const* device, unsigned name, bool& isNull) {
-  isNull = false;
+char const* deviceGLString(Device const* device, unsigned name) {
   if (device) {
     auto s = device->glStrings.find(name);
-    if (s != device->glStrings.end()) {
-      isNull = !s->second;
-      return s->second ? *s->second : std::string();
-    }
+    if (s != device->glStrings.end()) return s->second ? s->second->c_str() : nullptr;
   }
-  static auto const getString = driverFunction<GLubyte const* (*)(GLenum)>("glGetString");
-  GLubyte const* s = getString ? getString(name) : nullptr;
-  isNull = s == nullptr;
-  return s ? reinterpret_cast<char const*>(s) : std::string();
+  static auto const getString = driverFunction<GLubyte const*(APIENTRY*)(GLenum)>("glGetString");
+  return getString ? reinterpret_cast<char const*>(getString(name)) : nullptr;
 }
 
 bool offersGL(RenderingContext& current, std::string const& name) {

@@ -29,6 +29,13 @@ void forDevices(int device, F f) {
   }
 }
 
+void setString(int device, unsigned name, std::optional<std::string> const& text) {
+  forDevices(device, [&](Device& d) {
+    d.glStrings[name] = text;
+    invalidateOffer(d);
+  });
+}
+
 }  // namespace
 
 void setDisplayDevices(std::vector<DisplayDevice> const& devices) { setDevices(devices); }
@@ -39,19 +46,9 @@ std::vector<DisplayDevice> displayDevices() {
   return out;
 }
 
-void setGLString(int device, unsigned name, std::string const& text) {
-  forDevices(device, [&](Device& d) {
-    d.glStrings[name] = text;
-    invalidateOffer(d);
-  });
-}
+void setGLString(int device, unsigned name, std::string const& text) { setString(device, name, text); }
 
-void setGLStringNull(int device, unsigned name) {
-  forDevices(device, [&](Device& d) {
-    d.glStrings[name] = std::nullopt;
-    invalidateOffer(d);
-  });
-}
+void setGLStringNull(int device, unsigned name) { setString(device, name, std::nullopt); }
 
 void setGLInteger(int device, unsigned pname, int value) {
   forDevices(device, [&](Device& d) { d.glIntegers[pname] = value; });

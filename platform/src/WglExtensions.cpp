@@ -94,15 +94,22 @@ HGLRC WINAPI createContextAttribsARB(HDC hDC, HGLRC hShareContext, int const* at
 
 // --- WGL_EXT_swap_control: the interval belongs to the current draw surface.
 
+// The calling thread's draw surface; null with the last error set when nothing is current.
+DeviceContext* currentDrawable() {
+  DeviceContext* dc = findDC(current().dc);
+  if (!dc || !current().context) {
+    setError(ERROR_INVALID_OPERATION);
+    return nullptr;
+  }
+  return dc;
+}
+
 BOOL WINAPI swapIntervalEXT(int interval) {
   ZYR_CALL("wglSwapIntervalEXT");
   if (call.failed()) return FALSE;
   Lock lock(tables().mutex);
-  DeviceContext* dc = findDC(current().dc);
-  if (!dc || !current().context) {
-    setError(ERROR_INVALID_OPERATION);
-    return FALSE;
-  }
+  DeviceContext* dc = currentDrawable();
+  if (!dc) return FALSE;
   if (interval < 0) {
     setError(ERROR_INVALID_DATA);
     return FALSE;
@@ -115,12 +122,8 @@ int WINAPI getSwapIntervalEXT() {
   ZYR_CALL("wglGetSwapIntervalEXT");
   if (call.failed()) return 0;
   Lock lock(tables().mutex);
-  DeviceContext* dc = findDC(current().dc);
-  if (!dc || !current().context) {
-    setError(ERROR_INVALID_OPERATION);
-    return 0;
-  }
-  return dc->swapInterval;
+  DeviceContext* dc = currentDrawable();
+  return dc ? dc->swapInterval : 0;
 }
 
 // --- WGL_ARB_pbuffer
@@ -222,8 +225,7 @@ BOOL WINAPI destroyPbufferARB(HPBUFFERARB hPbuffer) {
   Pbuffer* pb = validPbuffer(hPbuffer);
   if (!pb) return FALSE;
   if (DeviceContext* dc = findDC(pb->dc)) destroyDC(*dc);
-  t.pbuffers.erase(fromHandle(hPbuffer));
-  freeHandle(fromHandle(hPbuffer));
+  eraseHandle(t.pbuffers, hPbuffer);
   return TRUE;
 }
 

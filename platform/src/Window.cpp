@@ -11,13 +11,12 @@ namespace ZYR {
 namespace platform {
 namespace detail {
 
-namespace {
-
-std::string lower(char const* s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
+std::string lowerCase(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
+
+namespace {
 
 bool isAtom(LPCSTR name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
 
@@ -46,8 +45,19 @@ std::shared_ptr<WindowClass> findClass(Tables& t, LPCSTR name, HINSTANCE instanc
       if (c.second->atom == atom && c.second->instance == instance) return c.second;
     return nullptr;
   }
-  auto c = t.classes.find({lower(name), instance});
+  auto c = t.classes.find({lowerCase(name), instance});
   return c == t.classes.end() ? nullptr : c->second;
+}
+
+// The window of a rectangle query that has somewhere to write its answer;
+// null with the last error set otherwise.
+Window* windowToMeasure(HWND h, LPRECT out) {
+  Window* w = validWindow(h);
+  if (w && !out) {
+    setError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return w;
 }
 
 ATOM nextAtom(Tables& t) {
@@ -122,9 +132,7 @@ void destroyDC(DeviceContext& dc) {
   // EGL keeps a surface that is current on some thread until it is released there.
   if (dc.surface != EGL_NO_SURFACE) eglDestroySurface(eglDisplay(), dc.surface);
   dc.surface = EGL_NO_SURFACE;
-  uintptr_t h = fromHandle(dc.handle);
-  tables().dcs.erase(h);
-  freeHandle(h);
+  eraseHandle(tables().dcs, dc.handle);  // dc goes with its entry
 }
 
 }  // namespace detail
@@ -144,7 +152,7 @@ ATOM WINAPI RegisterClassExA(WNDCLASSEXA const* lpwcx) {
   }
   Tables& t = tables();
   Lock lock(t.mutex);
-  auto key = std::make_pair(lower(lpwcx->lpszClassName), lpwcx->hInstance);
+  auto key = std::make_pair(lowerCase(lpwcx->lpszClassName), lpwcx->hInstance);
   if (t.classes.count(key)) {
     setError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
@@ -177,7 +185,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
     setError(ERROR_CLASS_HAS_WINDOWS);
     return FALSE;
   }
-  t.classes.erase({lower(c->name.c_str()), c->instance});
+  t.classes.erase({lowerCase(c->name), c->instance});
   return TRUE;
 }
 
@@ -227,8 +235,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   if (!w) return FALSE;
   if (DeviceContext* dc = findDC(w->dc)) destroyDC(*dc);
   --w->windowClass->windows;
-  t.windows.erase(fromHandle(hWnd));
-  freeHandle(fromHandle(hWnd));
+  eraseHandle(t.windows, hWnd);
   return TRUE;
 }
 
@@ -248,12 +255,8 @@ BOOL WINAPI IsWindowVisible(HWND hWnd) {
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
   ZYR_ENTRY(GetWindowRect, FALSE, hWnd, lpRect);
   Lock lock(tables().mutex);
-  Window* w = validWindow(hWnd);
+  Window* w = windowToMeasure(hWnd, lpRect);
   if (!w) return FALSE;
-  if (!lpRect) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
   *lpRect = w->rect;
   return TRUE;
 }
@@ -261,12 +264,8 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
   ZYR_ENTRY(GetClientRect, FALSE, hWnd, lpRect);
   Lock lock(tables().mutex);
-  Window* w = validWindow(hWnd);
+  Window* w = windowToMeasure(hWnd, lpRect);
   if (!w) return FALSE;
-  if (!lpRect) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
   DeviceContext* dc = findDC(w->dc);
   *lpRect = RECT{0, 0, dc->width, dc->height};
   return TRUE;
