@@ -86,10 +86,7 @@ HGLRC createContext(DeviceContext& dc, RenderingContext* share, std::vector<EGLi
   rc->format = dc.format;
   rc->attributes = std::move(attributes);
   rc->egl = createEgl(*rc, share ? share->egl : EGL_NO_CONTEXT);
-  if (rc->egl == EGL_NO_CONTEXT) {
-    setError(eglFailure);
-    return nullptr;
-  }
+  if (rc->egl == EGL_NO_CONTEXT) return failWith(eglFailure, nullptr);
   Tables& t = tables();
   rc->shareGroup = share ? share->shareGroup : t.nextShareGroup++;
   rc->handle = toHandle<HGLRC>(newHandle());
@@ -119,15 +116,9 @@ BOOL WINAPI wglDeleteContext(HGLRC hglrc) {
   Tables& t = tables();
   Lock lock(t.mutex);
   RenderingContext* rc = findContext(hglrc);
-  if (!rc) {
-    setError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!rc) return failWith(ERROR_INVALID_HANDLE, FALSE);
   if (rc->current) {
-    if (rc->thread != std::this_thread::get_id()) {
-      setError(ERROR_BUSY);
-      return FALSE;
-    }
+    if (rc->thread != std::this_thread::get_id()) return failWith(ERROR_BUSY, FALSE);
     releaseCurrent();
   }
   eglDestroyContext(eglDisplay(), rc->egl);
@@ -186,25 +177,16 @@ BOOL WINAPI wglShareLists(HGLRC hglrc1, HGLRC hglrc2) {
   Lock lock(t.mutex);
   RenderingContext* source = findContext(hglrc1);
   RenderingContext* target = findContext(hglrc2);
-  if (!source || !target) {
-    setError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!source || !target) return failWith(ERROR_INVALID_HANDLE, FALSE);
   if (source->shareGroup == target->shareGroup) return TRUE;
-  if (!sameAdapter(*source->device, *target->device)) {
-    setError(ERROR_INVALID_OPERATION);
-    return FALSE;
-  }
+  if (!sameAdapter(*source->device, *target->device)) return failWith(ERROR_INVALID_OPERATION, FALSE);
   // EGL fixes sharing when a context is made, so the target's group is made
   // again inside the source's name space. That is sound only while none of its
   // contexts can own objects yet, which WGL demands too: one that has ever been
   // current may have some.
   std::vector<RenderingContext*> const members = groupMembers(t, target->shareGroup);
   for (RenderingContext* m : members)
-    if (m->everCurrent) {
-      setError(ERROR_BUSY);
-      return FALSE;
-    }
+    if (m->everCurrent) return failWith(ERROR_BUSY, FALSE);
   std::vector<EGLContext> made;
   for (RenderingContext* m : members) {
     EGLContext e = createEgl(*m, source->egl);

@@ -214,15 +214,10 @@ BOOL WINAPI EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA
   ZYR_ENTRY(EnumDisplayDevicesA, FALSE, lpDevice, iDevNum, lpDisplayDevice, dwFlags);
   // Only the adapter outputs are listed (a null device name); the record is
   // written only on success.
-  if (lpDisplayDevice == nullptr || lpDisplayDevice->cb < sizeof(DISPLAY_DEVICEA) || lpDevice != nullptr) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (lpDisplayDevice == nullptr || lpDisplayDevice->cb < sizeof(DISPLAY_DEVICEA) || lpDevice != nullptr)
+    return failWith(ERROR_INVALID_PARAMETER, FALSE);
   auto devices = allDevices();
-  if (iDevNum >= devices.size()) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (iDevNum >= devices.size()) return failWith(ERROR_INVALID_PARAMETER, FALSE);
   auto const& c = devices[iDevNum]->config;
   copyText(lpDisplayDevice->DeviceName, sizeof lpDisplayDevice->DeviceName, c.name);
   copyText(lpDisplayDevice->DeviceString, sizeof lpDisplayDevice->DeviceString, c.string);
@@ -234,10 +229,7 @@ BOOL WINAPI EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA
 
 BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA* lpDevMode) {
   ZYR_ENTRY(EnumDisplaySettingsA, FALSE, lpszDeviceName, iModeNum, lpDevMode);
-  if (lpDevMode == nullptr) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (lpDevMode == nullptr) return failWith(ERROR_INVALID_PARAMETER, FALSE);
   DevicePtr device;
   if (lpszDeviceName == nullptr) {
     device = primaryMonitorDevice();
@@ -251,10 +243,8 @@ BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA
   }
   // Each output has one mode, its current one; a detached output has none.
   bool knownMode = iModeNum == ENUM_CURRENT_SETTINGS || iModeNum == ENUM_REGISTRY_SETTINGS || iModeNum == 0;
-  if (!device || !device->attached() || !device->config.settingsAvailable || !knownMode) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (!device || !device->attached() || !device->config.settingsAvailable || !knownMode)
+    return failWith(ERROR_INVALID_PARAMETER, FALSE);
   auto const& c = device->config;
   WORD size = lpDevMode->dmSize;
   WORD extra = lpDevMode->dmDriverExtra;
@@ -290,14 +280,9 @@ HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
 BOOL WINAPI GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi) {
   ZYR_ENTRY(GetMonitorInfoA, FALSE, hMonitor, lpmi);
   DevicePtr d = deviceOfMonitor(hMonitor);
-  if (!d) {
-    setError(ERROR_INVALID_MONITOR_HANDLE);
-    return FALSE;
-  }
-  if (lpmi == nullptr || (lpmi->cbSize != sizeof(MONITORINFO) && lpmi->cbSize != sizeof(MONITORINFOEXA))) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (!d) return failWith(ERROR_INVALID_MONITOR_HANDLE, FALSE);
+  if (lpmi == nullptr || (lpmi->cbSize != sizeof(MONITORINFO) && lpmi->cbSize != sizeof(MONITORINFOEXA)))
+    return failWith(ERROR_INVALID_PARAMETER, FALSE);
   lpmi->rcMonitor = d->rect();
   lpmi->rcWork = d->rect();
   lpmi->dwFlags = (d->config.stateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) ? MONITORINFOF_PRIMARY : 0;

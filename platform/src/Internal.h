@@ -121,6 +121,13 @@ private:
 
 void setError(DWORD code);
 
+// Sets the last error and returns the failure value: return failWith(ERROR_..., FALSE).
+template <typename T>
+T failWith(DWORD code, T failValue) {
+  setError(code);
+  return failValue;
+}
+
 // A global replacement of an exported function, or null.
 void* globalReplacement(std::string const& name);
 

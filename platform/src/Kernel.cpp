@@ -246,10 +246,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
   ZYR_ENTRY(GetModuleHandleA, nullptr, lpModuleName);
   // Only the process's own module is known; its handle is a fixed value, as the
   // image base of an executable is.
-  if (lpModuleName != nullptr) {
-    setError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
+  if (lpModuleName != nullptr) return failWith(ERROR_MOD_NOT_FOUND, nullptr);
   return toHandle<HMODULE>(0x400000);
 }
 

@@ -118,15 +118,9 @@ BOOL choosePixelFormatARB(HDC hdc, int const* piAttribIList, FLOAT const* pfAttr
                           int* piFormats, UINT* nNumFormats) {
   Lock lock(tables().mutex);
   if (!validDC(hdc)) return FALSE;
-  if ((nMaxFormats > 0 && !piFormats) || !nNumFormats) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if ((nMaxFormats > 0 && !piFormats) || !nNumFormats) return failWith(ERROR_INVALID_PARAMETER, FALSE);
   std::vector<Request> requests;
-  if (!readRequests(piAttribIList, pfAttribFList, requests)) {
-    setError(ERROR_INVALID_DATA);
-    return FALSE;
-  }
+  if (!readRequests(piAttribIList, pfAttribFList, requests)) return failWith(ERROR_INVALID_DATA, FALSE);
   // Exact attributes must be equal and minimum ones reached; the closest
   // formats (least surplus in colour, then alpha, depth, stencil and samples) come first.
   using Rank = std::tuple<int, int, int, int, int, int>;
@@ -167,25 +161,17 @@ BOOL getPixelFormatAttribs(HDC hdc, int iPixelFormat, int iLayerPlane, UINT nAtt
                            T* values) {
   Lock lock(tables().mutex);
   if (!validDC(hdc)) return FALSE;
-  if (iLayerPlane != 0 || (nAttributes > 0 && (!piAttributes || !values))) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (iLayerPlane != 0 || (nAttributes > 0 && (!piAttributes || !values)))
+    return failWith(ERROR_INVALID_PARAMETER, FALSE);
   PixelFormat const* f = pixelFormat(iPixelFormat);
   bool onlyCount = nAttributes == 1 && piAttributes[0] == WGL_NUMBER_PIXEL_FORMATS_ARB;
-  if (!f && !onlyCount) {
-    setError(ERROR_INVALID_PIXEL_FORMAT);
-    return FALSE;
-  }
+  if (!f && !onlyCount) return failWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);
   PixelFormat const& format = f ? *f : pixelFormats().front();
   std::vector<T> out(nAttributes);
   for (UINT i = 0; i < nAttributes; ++i) {
     int v;
     Match m;
-    if (!wglAttribute(format, piAttributes[i], v, m)) {
-      setError(ERROR_INVALID_DATA);
-      return FALSE;
-    }
+    if (!wglAttribute(format, piAttributes[i], v, m)) return failWith(ERROR_INVALID_DATA, FALSE);
     out[i] = static_cast<T>(v);
   }
   std::copy(out.begin(), out.end(), values);
@@ -214,10 +200,7 @@ int WINAPI ChoosePixelFormat(HDC hdc, PIXELFORMATDESCRIPTOR const* ppfd) {
   ZYR_ENTRY(ChoosePixelFormat, 0, hdc, ppfd);
   Lock lock(tables().mutex);
   if (!validDC(hdc)) return 0;
-  if (!ppfd || ppfd->nSize != sizeof(PIXELFORMATDESCRIPTOR)) {
-    setError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (!ppfd || ppfd->nSize != sizeof(PIXELFORMATDESCRIPTOR)) return failWith(ERROR_INVALID_PARAMETER, 0);
   // The flags asked for must be present; buffering is a preference; then the
   // closest colour bits (with at least the alpha asked for), depth and stencil.
   // Floating-point and multisampled formats are reached only through
@@ -260,14 +243,8 @@ int WINAPI DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes, LPPIXELFO
   int const count = static_cast<int>(pixelFormats().size());
   if (ppfd == nullptr) return count;  // asks only for the number of formats
   PixelFormat const* f = pixelFormat(iPixelFormat);
-  if (!f) {
-    setError(ERROR_INVALID_PIXEL_FORMAT);
-    return 0;
-  }
-  if (nBytes < sizeof(PIXELFORMATDESCRIPTOR)) {
-    setError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (!f) return failWith(ERROR_INVALID_PIXEL_FORMAT, 0);
+  if (nBytes < sizeof(PIXELFORMATDESCRIPTOR)) return failWith(ERROR_INVALID_PARAMETER, 0);
   PIXELFORMATDESCRIPTOR d;
   std::memset(&d, 0, sizeof d);
   d.nSize = sizeof d;
@@ -305,10 +282,8 @@ BOOL WINAPI SetPixelFormat(HDC hdc, int format, PIXELFORMATDESCRIPTOR const* ppf
   if (!dc) return FALSE;
   PixelFormat const* f = pixelFormat(format);
   // A window's pixel format is set once; setting the same one again changes nothing.
-  if (!f || (dc->format != 0 && dc->format != format) || (dc->window && !f->window)) {
-    setError(ERROR_INVALID_PIXEL_FORMAT);
-    return FALSE;
-  }
+  if (!f || (dc->format != 0 && dc->format != format) || (dc->window && !f->window))
+    return failWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);
   if (dc->format == format) return TRUE;
   if (!createSurface(*dc, *f, nullptr)) return FALSE;
   dc->format = format;

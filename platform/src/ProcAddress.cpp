@@ -105,10 +105,7 @@ extern "C" {
 
 PROC WINAPI wglGetProcAddress(LPCSTR lpszProc) {
   ZYR_ENTRY(wglGetProcAddress, nullptr, lpszProc);
-  if (!lpszProc) {
-    setError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
+  if (!lpszProc) return failWith(ERROR_INVALID_PARAMETER, nullptr);
   std::string const name(lpszProc);
   Lock lock(tables().mutex);
   RenderingContext* rc = currentContext();

@@ -27,10 +27,7 @@ char const* WINAPI getExtensionsStringEXT() {
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
   RenderingContext* rc = currentContext();
-  if (!rc) {
-    setError(ERROR_INVALID_OPERATION);
-    return nullptr;
-  }
+  if (!rc) return failWith(ERROR_INVALID_OPERATION, nullptr);
   return rc->device->wglExtensions.c_str();
 }
 
@@ -50,10 +47,7 @@ HGLRC WINAPI createContextAttribsARB(HDC hDC, HGLRC hShareContext, int const* at
   RenderingContext* share = nullptr;
   if (hShareContext) {
     share = findContext(hShareContext);
-    if (!share || !sameAdapter(*share->device, *dc->device)) {
-      setError(ERROR_INVALID_OPERATION);
-      return nullptr;
-    }
+    if (!share || !sameAdapter(*share->device, *dc->device)) return failWith(ERROR_INVALID_OPERATION, nullptr);
   }
   int major = 1, minor = 0, flags = 0, profile = WGL_CONTEXT_CORE_PROFILE_BIT_ARB, layer = 0;
   for (int const* a = attribList; a && a[0] != 0; a += 2) {
@@ -66,19 +60,13 @@ HGLRC WINAPI createContextAttribsARB(HDC hDC, HGLRC hShareContext, int const* at
       default: setError(ERROR_INVALID_PARAMETER); return nullptr;
     }
   }
-  if (layer != 0 || (flags & ~(WGL_CONTEXT_DEBUG_BIT_ARB | WGL_CONTEXT_FORWARD_COMPATIBLE_BIT_ARB))) {
-    setError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
+  if (layer != 0 || (flags & ~(WGL_CONTEXT_DEBUG_BIT_ARB | WGL_CONTEXT_FORWARD_COMPATIBLE_BIT_ARB)))
+    return failWith(ERROR_INVALID_PARAMETER, nullptr);
   bool const profiles = major > 3 || (major == 3 && minor >= 2);
-  if (profiles && profile != WGL_CONTEXT_CORE_PROFILE_BIT_ARB && profile != WGL_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB) {
-    setError(ERROR_INVALID_PROFILE_ARB);
-    return nullptr;
-  }
-  if (!knownVersion(major, minor) || ((flags & WGL_CONTEXT_FORWARD_COMPATIBLE_BIT_ARB) && major < 3)) {
-    setError(ERROR_INVALID_VERSION_ARB);
-    return nullptr;
-  }
+  if (profiles && profile != WGL_CONTEXT_CORE_PROFILE_BIT_ARB && profile != WGL_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB)
+    return failWith(ERROR_INVALID_PROFILE_ARB, nullptr);
+  if (!knownVersion(major, minor) || ((flags & WGL_CONTEXT_FORWARD_COMPATIBLE_BIT_ARB) && major < 3))
+    return failWith(ERROR_INVALID_VERSION_ARB, nullptr);
   std::vector<EGLint> attributes{EGL_CONTEXT_MAJOR_VERSION, major, EGL_CONTEXT_MINOR_VERSION, minor};
   if (profiles) {
     attributes.push_back(EGL_CONTEXT_OPENGL_PROFILE_MASK);
@@ -97,10 +85,7 @@ HGLRC WINAPI createContextAttribsARB(HDC hDC, HGLRC hShareContext, int const* at
 // The calling thread's draw surface; null with the last error set when nothing is current.
 DeviceContext* currentDrawable() {
   DeviceContext* dc = findDC(current().dc);
-  if (!dc || !current().context) {
-    setError(ERROR_INVALID_OPERATION);
-    return nullptr;
-  }
+  if (!dc || !current().context) return failWith(ERROR_INVALID_OPERATION, nullptr);
   return dc;
 }
 
@@ -110,10 +95,7 @@ BOOL WINAPI swapIntervalEXT(int interval) {
   Lock lock(tables().mutex);
   DeviceContext* dc = currentDrawable();
   if (!dc) return FALSE;
-  if (interval < 0) {
-    setError(ERROR_INVALID_DATA);
-    return FALSE;
-  }
+  if (interval < 0) return failWith(ERROR_INVALID_DATA, FALSE);
   dc->swapInterval = interval;
   return TRUE;
 }
@@ -136,10 +118,7 @@ HPBUFFERARB WINAPI createPbufferARB(HDC hDC, int iPixelFormat, int iWidth, int i
   DeviceContext* parent = validDC(hDC);
   if (!parent) return nullptr;
   PixelFormat const* f = pixelFormat(iPixelFormat);
-  if (!f || !f->pbuffer) {
-    setError(ERROR_INVALID_PIXEL_FORMAT);
-    return nullptr;
-  }
+  if (!f || !f->pbuffer) return failWith(ERROR_INVALID_PIXEL_FORMAT, nullptr);
   auto pb = std::make_unique<Pbuffer>();
   for (int const* a = piAttribList; a && a[0] != 0; a += 2) {
     switch (a[0]) {
@@ -156,10 +135,7 @@ HPBUFFERARB WINAPI createPbufferARB(HDC hDC, int iPixelFormat, int iWidth, int i
   // Textures are filled by copying the pbuffer, which serves 2D targets.
   bool const targetOk = pb->textureTarget == WGL_NO_TEXTURE_ARB || pb->textureTarget == WGL_TEXTURE_2D_ARB;
   bool const paired = (pb->textureFormat == WGL_NO_TEXTURE_ARB) == (pb->textureTarget == WGL_NO_TEXTURE_ARB);
-  if (iWidth <= 0 || iHeight <= 0 || !formatOk || !targetOk || !paired) {
-    setError(ERROR_INVALID_DATA);
-    return nullptr;
-  }
+  if (iWidth <= 0 || iHeight <= 0 || !formatOk || !targetOk || !paired) return failWith(ERROR_INVALID_DATA, nullptr);
   auto dc = std::make_unique<DeviceContext>();
   dc->handle = toHandle<HDC>(newHandle());
   dc->device = parent->device;
@@ -189,10 +165,7 @@ Pbuffer* validPbuffer(HPBUFFERARB h) {
 // pbuffer has one colour buffer, named front or back left.
 Pbuffer* textureBuffer(HPBUFFERARB h, int buffer) {
   Pbuffer* pb = validPbuffer(h);
-  if (pb && buffer != WGL_FRONT_LEFT_ARB && buffer != WGL_BACK_LEFT_ARB) {
-    setError(ERROR_INVALID_DATA);
-    return nullptr;
-  }
+  if (pb && buffer != WGL_FRONT_LEFT_ARB && buffer != WGL_BACK_LEFT_ARB) return failWith(ERROR_INVALID_DATA, nullptr);
   return pb;
 }
 
@@ -210,10 +183,7 @@ int WINAPI releasePbufferDCARB(HPBUFFERARB hPbuffer, HDC hDC) {
   Lock lock(tables().mutex);
   Pbuffer* pb = validPbuffer(hPbuffer);
   if (!pb) return 0;
-  if (pb->dc != hDC) {
-    setError(ERROR_DC_NOT_FOUND);
-    return 0;
-  }
+  if (pb->dc != hDC) return failWith(ERROR_DC_NOT_FOUND, 0);
   return 1;  // the pbuffer keeps its one device context until it is destroyed
 }
 
@@ -248,10 +218,7 @@ BOOL WINAPI queryPbufferARB(HPBUFFERARB hPbuffer, int iAttribute, int* piValue) 
     case WGL_CUBE_MAP_FACE_ARB: v = pb->face; break;
     default: setError(ERROR_INVALID_DATA); return FALSE;
   }
-  if (!piValue) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (!piValue) return failWith(ERROR_INVALID_PARAMETER, FALSE);
   *piValue = v;
   return TRUE;
 }
@@ -275,10 +242,8 @@ BOOL WINAPI bindTexImageARB(HPBUFFERARB hPbuffer, int iBuffer) {
   if (!pb) return FALSE;
   RenderingContext* rc = currentContext();
   DeviceContext* target = rc ? findDC(current().dc) : nullptr;
-  if (pb->textureFormat == WGL_NO_TEXTURE_ARB || pb->bound || !rc || !target) {
-    setError(ERROR_INVALID_OPERATION);
-    return FALSE;
-  }
+  if (pb->textureFormat == WGL_NO_TEXTURE_ARB || pb->bound || !rc || !target)
+    return failWith(ERROR_INVALID_OPERATION, FALSE);
   DeviceContext* source = findDC(pb->dc);
   static auto const getIntegerv = driverFunction<void (*)(GLenum, GLint*)>("glGetIntegerv");
   static auto const bindTexture = driverFunction<void (*)(GLenum, GLuint)>("glBindTexture");
@@ -311,10 +276,7 @@ BOOL WINAPI releaseTexImageARB(HPBUFFERARB hPbuffer, int iBuffer) {
   Lock lock(tables().mutex);
   Pbuffer* pb = textureBuffer(hPbuffer, iBuffer);
   if (!pb) return FALSE;
-  if (!pb->bound) {
-    setError(ERROR_INVALID_OPERATION);
-    return FALSE;
-  }
+  if (!pb->bound) return failWith(ERROR_INVALID_OPERATION, FALSE);
   pb->bound = false;
   return TRUE;
 }

@@ -53,10 +53,7 @@ std::shared_ptr<WindowClass> findClass(Tables& t, LPCSTR name, HINSTANCE instanc
 // null with the last error set otherwise.
 Window* windowToMeasure(HWND h, LPRECT out) {
   Window* w = validWindow(h);
-  if (w && !out) {
-    setError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
+  if (w && !out) return failWith(ERROR_INVALID_PARAMETER, nullptr);
   return w;
 }
 
@@ -104,10 +101,7 @@ DeviceContext* validDC(HDC h) {
 
 DeviceContext* dcWithFormat(HDC h) {
   DeviceContext* dc = validDC(h);
-  if (dc && dc->format == 0) {
-    setError(ERROR_INVALID_PIXEL_FORMAT);
-    return nullptr;
-  }
+  if (dc && dc->format == 0) return failWith(ERROR_INVALID_PIXEL_FORMAT, nullptr);
   return dc;
 }
 
@@ -120,10 +114,8 @@ bool createSurface(DeviceContext& dc, PixelFormat const& format, EGLint const* e
   attributes.push_back(EGL_NONE);
   bindEglApi();
   EGLSurface s = eglCreatePbufferSurface(eglDisplay(), format.config, attributes.data());
-  if (s == EGL_NO_SURFACE) {
-    setError(eglGetError() == EGL_BAD_MATCH ? ERROR_INVALID_PIXEL_FORMAT : ERROR_NO_SYSTEM_RESOURCES);
-    return false;
-  }
+  if (s == EGL_NO_SURFACE)
+    return failWith(eglGetError() == EGL_BAD_MATCH ? ERROR_INVALID_PIXEL_FORMAT : ERROR_NO_SYSTEM_RESOURCES, false);
   dc.surface = s;
   return true;
 }
@@ -146,22 +138,14 @@ extern "C" {
 ATOM WINAPI RegisterClassExA(WNDCLASSEXA const* lpwcx) {
   ZYR_ENTRY(RegisterClassExA, 0, lpwcx);
   if (lpwcx == nullptr || lpwcx->cbSize != sizeof(WNDCLASSEXA) || lpwcx->lpszClassName == nullptr ||
-      isAtom(lpwcx->lpszClassName) || lpwcx->lpfnWndProc == nullptr) {
-    setError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+      isAtom(lpwcx->lpszClassName) || lpwcx->lpfnWndProc == nullptr)
+    return failWith(ERROR_INVALID_PARAMETER, 0);
   Tables& t = tables();
   Lock lock(t.mutex);
   auto key = std::make_pair(lowerCase(lpwcx->lpszClassName), lpwcx->hInstance);
-  if (t.classes.count(key)) {
-    setError(ERROR_CLASS_ALREADY_EXISTS);
-    return 0;
-  }
+  if (t.classes.count(key)) return failWith(ERROR_CLASS_ALREADY_EXISTS, 0);
   ATOM atom = nextAtom(t);
-  if (atom == 0) {
-    setError(ERROR_NOT_ENOUGH_MEMORY);
-    return 0;
-  }
+  if (atom == 0) return failWith(ERROR_NOT_ENOUGH_MEMORY, 0);
   auto c = std::make_shared<WindowClass>();
   c->name = lpwcx->lpszClassName;
   c->instance = lpwcx->hInstance;
@@ -177,14 +161,8 @@ BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
   Tables& t = tables();
   Lock lock(t.mutex);
   auto c = findClass(t, lpClassName, hInstance);
-  if (!c) {
-    setError(ERROR_CLASS_DOES_NOT_EXIST);
-    return FALSE;
-  }
-  if (c->windows > 0) {
-    setError(ERROR_CLASS_HAS_WINDOWS);
-    return FALSE;
-  }
+  if (!c) return failWith(ERROR_CLASS_DOES_NOT_EXIST, FALSE);
+  if (c->windows > 0) return failWith(ERROR_CLASS_HAS_WINDOWS, FALSE);
   t.classes.erase({lowerCase(c->name), c->instance});
   return TRUE;
 }
@@ -197,14 +175,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   Tables& t = tables();
   Lock lock(t.mutex);
   auto c = findClass(t, lpClassName, hInstance);
-  if (!c) {
-    setError(ERROR_CANNOT_FIND_WND_CLASS);
-    return nullptr;
-  }
-  if (hWndParent != nullptr && !findWindow(hWndParent)) {
-    setError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  if (!c) return failWith(ERROR_CANNOT_FIND_WND_CLASS, nullptr);
+  if (hWndParent != nullptr && !findWindow(hWndParent)) return failWith(ERROR_INVALID_WINDOW_HANDLE, nullptr);
   auto w = std::make_unique<Window>();
   w->handle = toHandle<HWND>(newHandle());
   w->windowClass = c;
@@ -273,10 +245,7 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
 
 BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
   ZYR_ENTRY(AdjustWindowRectEx, FALSE, lpRect, dwStyle, bMenu, dwExStyle);
-  if (!lpRect) {
-    setError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (!lpRect) return failWith(ERROR_INVALID_PARAMETER, FALSE);
   RECT f = frameFor(dwStyle, bMenu, dwExStyle);
   lpRect->left -= f.left;
   lpRect->top -= f.top;
@@ -294,10 +263,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
   ZYR_ENTRY(LoadCursorA, nullptr, hInstance, lpCursorName);
   // Only the system cursors (IDC_ARROW .. IDC_HELP) exist; each has a fixed handle.
   uintptr_t id = reinterpret_cast<uintptr_t>(lpCursorName);
-  if (hInstance != nullptr || id < 32512 || id > 32651) {
-    setError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
-  }
+  if (hInstance != nullptr || id < 32512 || id > 32651) return failWith(ERROR_RESOURCE_NAME_NOT_FOUND, nullptr);
   return toHandle<HCURSOR>(0x100000000ull + id);
 }
 
@@ -312,10 +278,7 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
   ZYR_ENTRY(ReleaseDC, 0, hWnd, hDC);
   Lock lock(tables().mutex);
   Window* w = findWindow(hWnd);
-  if (!w || w->dc != hDC) {
-    setError(ERROR_DC_NOT_FOUND);
-    return 0;
-  }
+  if (!w || w->dc != hDC) return failWith(ERROR_DC_NOT_FOUND, 0);
   return 1;  // the window keeps its one device context
 }
 
