@@ -30,10 +30,9 @@ enum class Match { Exact, Minimum, Ignored };
 bool wglAttribute(PixelFormat const& f, int attribute, int& value, Match& match) {
   match = Match::Exact;
   switch (attribute) {
-    case WGL_NUMBER_PIXEL_FORMATS_ARB: value = static_cast<int>(pixelFormats().size()); match = Match::Ignored; return true;
     case WGL_DRAW_TO_WINDOW_ARB: value = f.window; return true;
-    case WGL_DRAW_TO_BITMAP_ARB: value = 0; return true;
     case WGL_ACCELERATION_ARB: value = WGL_FULL_ACCELERATION_ARB; return true;
+    case WGL_DRAW_TO_BITMAP_ARB:
     case WGL_NEED_PALETTE_ARB:
     case WGL_NEED_SYSTEM_PALETTE_ARB:
     case WGL_SWAP_LAYER_BUFFERS_ARB:
@@ -77,6 +76,7 @@ bool wglAttribute(PixelFormat const& f, int attribute, int& value, Match& match)
   }
   match = Match::Ignored;
   switch (attribute) {
+    case WGL_NUMBER_PIXEL_FORMATS_ARB: value = static_cast<int>(pixelFormats().size()); return true;
     case WGL_BLUE_SHIFT_ARB: value = 0; return true;
     case WGL_GREEN_SHIFT_ARB: value = f.greenShift(); return true;
     case WGL_RED_SHIFT_ARB: value = f.redShift(); return true;
@@ -84,11 +84,11 @@ bool wglAttribute(PixelFormat const& f, int attribute, int& value, Match& match)
     case WGL_MAX_PBUFFER_WIDTH_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_WIDTH); return true;
     case WGL_MAX_PBUFFER_HEIGHT_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_HEIGHT); return true;
     case WGL_MAX_PBUFFER_PIXELS_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_PIXELS); return true;
-    case 0x2037:  // WGL_TRANSPARENT_RED_VALUE_ARB .. WGL_TRANSPARENT_INDEX_VALUE_ARB
-    case 0x2038:
-    case 0x2039:
-    case 0x203A:
-    case 0x203B: value = 0; return true;
+    case WGL_TRANSPARENT_RED_VALUE_ARB:
+    case WGL_TRANSPARENT_GREEN_VALUE_ARB:
+    case WGL_TRANSPARENT_BLUE_VALUE_ARB:
+    case WGL_TRANSPARENT_ALPHA_VALUE_ARB:
+    case WGL_TRANSPARENT_INDEX_VALUE_ARB: value = 0; return true;
     default: return false;
   }
 }

@@ -24,6 +24,14 @@ def for_gl(element):
     return api is None or api == "gl"
 
 
+def required_commands(element):
+    """The commands a feature or an extension requires on desktop OpenGL."""
+    for require in element.iter("require"):
+        if for_gl(require):
+            for command in require.iter("command"):
+                yield command.get("name")
+
+
 def providers(registry):
     root = ET.parse(registry).getroot()
     versions = {}
@@ -33,20 +41,13 @@ def providers(registry):
             continue
         name = feature.get("name")
         number = tuple(int(x) for x in feature.get("number").split("."))
-        for require in feature.iter("require"):
-            if not for_gl(require):
-                continue
-            for command in require.iter("command"):
-                versions.setdefault(command.get("name"), set()).add((number, name))
+        for command in required_commands(feature):
+            versions.setdefault(command, set()).add((number, name))
     for extension in root.iter("extension"):
         if "gl" not in extension.get("supported", "").split("|"):
             continue
-        name = extension.get("name")
-        for require in extension.iter("require"):
-            if not for_gl(require):
-                continue
-            for command in require.iter("command"):
-                extensions.setdefault(command.get("name"), set()).add(name)
+        for command in required_commands(extension):
+            extensions.setdefault(command, set()).add(extension.get("name"))
     names = sorted(set(versions) | set(extensions))
     return [(n, [v for _, v in sorted(versions.get(n, ()))] + sorted(extensions.get(n, ()))) for n in names]
 

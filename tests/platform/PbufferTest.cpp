@@ -120,7 +120,7 @@ TEST_F(PlatformPbufferTest, CreationChecksItsArguments) {
   ASSERT_NE(nullptr, pb);
   EXPECT_FALSE(bind_(pb, WGL_FRONT_LEFT_ARB));
   EXPECT_EQ(DWORD(ERROR_INVALID_OPERATION), GetLastError());
-  EXPECT_FALSE(bind_(pb, 0x2087));  // WGL_AUX0_ARB: there are no auxiliary buffers
+  EXPECT_FALSE(bind_(pb, WGL_AUX0_ARB));  // there are no auxiliary buffers
   EXPECT_TRUE(destroy_(pb));
 }
 

@@ -21,18 +21,24 @@ namespace seams = ZYR::platform::testing;
 
 inline LRESULT CALLBACK testWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
+// A window class of this module with the tests' window procedure and no cursor.
+inline WNDCLASSEXA windowClass(char const* name) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_CLASSDC;
+  wc.lpfnWndProc = &testWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = name;
+  return wc;
+}
+
 // A hidden window of a class of its own, with the client size asked for.
 class TestWindow {
 public:
   explicit TestWindow(int x = 0, int y = 0, int width = 8, int height = 8) {
     std::snprintf(className_, sizeof className_, "Test%p", static_cast<void*>(this));
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_CLASSDC;
-    wc.lpfnWndProc = &testWindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA wc = windowClass(className_);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = className_;
     EXPECT_NE(0, RegisterClassExA(&wc));
     RECT r{0, 0, width, height};
     AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);

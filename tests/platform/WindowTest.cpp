@@ -9,16 +9,6 @@ namespace {
 
 using PlatformWindowTest = PlatformTest;
 
-WNDCLASSEXA windowClass(char const* name) {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.style = CS_CLASSDC;
-  wc.lpfnWndProc = &testWindowProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = name;
-  return wc;
-}
-
 HWND createWindow(char const* className, int x = 0, int y = 0, DWORD style = WS_OVERLAPPEDWINDOW) {
   return CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, className, nullptr, style, x, y, 24, 47, nullptr,
                          nullptr, GetModuleHandleA(nullptr), nullptr);
