@@ -41,12 +41,6 @@ BOOL failMakeCurrent(DWORD code) {
   return FALSE;
 }
 
-void markCurrentNowhere(RenderingContext* rc) {
-  if (!rc) return;
-  rc->current = false;
-  rc->dc = nullptr;
-}
-
 // The contexts of a share group. Call with the tables locked.
 std::vector<RenderingContext*> groupMembers(Tables& t, unsigned group) {
   std::vector<RenderingContext*> members;
@@ -71,7 +65,7 @@ RenderingContext* currentContext() { return tState.pair.context ? findContext(tS
 
 void releaseCurrent() {
   Lock lock(tables().mutex);
-  markCurrentNowhere(currentContext());
+  if (RenderingContext* rc = currentContext()) rc->current = false;
   if (tState.pair.context) {
     bindEglApi();
     eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -161,11 +155,10 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc) {
     return failMakeCurrent(e == EGL_BAD_MATCH ? ERROR_INVALID_PIXEL_FORMAT
                                               : (e == EGL_BAD_ACCESS ? ERROR_BUSY : ERROR_INVALID_HANDLE));
   }
-  markCurrentNowhere(currentContext());
+  if (RenderingContext* previous = currentContext()) previous->current = false;
   rc->current = true;
   rc->everCurrent = true;
   rc->thread = std::this_thread::get_id();
-  rc->dc = hdc;
   current() = Current{hglrc, hdc};
   tState.device = rc->device.get();
   return TRUE;

@@ -31,9 +31,7 @@ DeviceTable& deviceTable() {
 DevicePtr standInDevice() {
   static DevicePtr d = [] {
     auto p = std::make_shared<Device>();
-    p->config.name.clear();
-    p->config.stateFlags = 0;
-    p->wglExtensions = testing::defaultWGLExtensions();
+    p->config.stateFlags = 0;  // and no name: it is no entry of the table
     return p;
   }();
   return d;
@@ -45,7 +43,6 @@ DevicePtr makeDevice(testing::DisplayDevice const& config, int index) {
   auto d = std::make_shared<Device>();
   d->config = config;
   d->index = index;
-  d->wglExtensions = testing::defaultWGLExtensions();
   if (d->isMonitor()) d->monitor = toHandle<HMONITOR>(newHandle());
   return d;
 }

@@ -162,7 +162,7 @@ struct Device {
   mutable std::mutex mutex;
   std::map<unsigned, std::optional<std::string>> glStrings;
   std::map<unsigned, int> glIntegers;
-  std::string wglExtensions;
+  std::string wglExtensions = testing::defaultWGLExtensions();
   std::set<std::string> hidden;
   std::map<std::string, void*> replacements;
   std::array<std::atomic<void*>, kGL11Count> gl11Replacements{};
@@ -219,8 +219,6 @@ PixelFormat const* pixelFormat(int index);  // 1-based; null when out of range
 struct WindowClass {
   std::string name;
   HINSTANCE instance = nullptr;
-  WNDPROC proc = nullptr;
-  UINT style = 0;
   ATOM atom = 0;
   int windows = 0;
 };
@@ -229,17 +227,13 @@ struct Window {
   HWND handle = nullptr;
   std::shared_ptr<WindowClass> windowClass;
   RECT rect{};
-  RECT frame{};  // widths of the frame on each side
   DWORD style = 0;
   HDC dc = nullptr;
 };
 
-struct Pbuffer;
-
 struct DeviceContext {
   HDC handle = nullptr;
-  HWND window = nullptr;
-  Pbuffer* pbuffer = nullptr;
+  HWND window = nullptr;  // null for the device context of a pbuffer
   DevicePtr device;
   int format = 0;
   EGLSurface surface = EGL_NO_SURFACE;
@@ -268,14 +262,12 @@ struct RenderingContext {
   bool everCurrent = false;
   bool current = false;
   std::thread::id thread;
-  HDC dc = nullptr;
   std::optional<Offer> offer;  // read when first needed while current
 };
 
 struct Pbuffer {
   HPBUFFERARB handle = nullptr;
   HDC dc = nullptr;
-  bool dcTaken = false;
   int textureFormat = WGL_NO_TEXTURE_ARB;
   int textureTarget = WGL_NO_TEXTURE_ARB;
   bool mipmap = false;
@@ -334,7 +326,7 @@ BOOL getPixelFormatAttribfvARB(HDC hdc, int iPixelFormat, int iLayerPlane, UINT 
 
 // Creates the drawable of a device context for its pixel format; false with the
 // last error set on failure.
-bool createSurface(DeviceContext& dc, PixelFormat const& format, EGLint const* extraAttributes);
+bool createSurface(DeviceContext& dc, PixelFormat const& format);
 void destroyDC(DeviceContext& dc);
 
 // The calling thread's WGL pair. The device of the current context is kept

@@ -285,7 +285,7 @@ BOOL WINAPI SetPixelFormat(HDC hdc, int format, PIXELFORMATDESCRIPTOR const* ppf
   if (!f || (dc->format != 0 && dc->format != format) || (dc->window && !f->window))
     return failWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);
   if (dc->format == format) return TRUE;
-  if (!createSurface(*dc, *f, nullptr)) return FALSE;
+  if (!createSurface(*dc, *f)) return FALSE;
   dc->format = format;
   return TRUE;
 }

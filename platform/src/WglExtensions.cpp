@@ -141,14 +141,13 @@ HPBUFFERARB WINAPI createPbufferARB(HDC hDC, int iPixelFormat, int iWidth, int i
   dc->device = parent->device;
   dc->width = iWidth;
   dc->height = iHeight;
-  if (!createSurface(*dc, *f, nullptr)) {
+  if (!createSurface(*dc, *f)) {
     freeHandle(fromHandle(dc->handle));
     return nullptr;
   }
   dc->format = iPixelFormat;
   pb->handle = toHandle<HPBUFFERARB>(newHandle());
   pb->dc = dc->handle;
-  dc->pbuffer = pb.get();
   HPBUFFERARB h = pb->handle;
   t.dcs[fromHandle(dc->handle)] = std::move(dc);
   t.pbuffers[fromHandle(h)] = std::move(pb);

@@ -105,15 +105,10 @@ DeviceContext* dcWithFormat(HDC h) {
   return dc;
 }
 
-bool createSurface(DeviceContext& dc, PixelFormat const& format, EGLint const* extraAttributes) {
-  std::vector<EGLint> attributes{EGL_WIDTH, std::max(dc.width, 1), EGL_HEIGHT, std::max(dc.height, 1)};
-  for (EGLint const* a = extraAttributes; a && *a != EGL_NONE; a += 2) {
-    attributes.push_back(a[0]);
-    attributes.push_back(a[1]);
-  }
-  attributes.push_back(EGL_NONE);
+bool createSurface(DeviceContext& dc, PixelFormat const& format) {
+  EGLint const attributes[] = {EGL_WIDTH, std::max(dc.width, 1), EGL_HEIGHT, std::max(dc.height, 1), EGL_NONE};
   bindEglApi();
-  EGLSurface s = eglCreatePbufferSurface(eglDisplay(), format.config, attributes.data());
+  EGLSurface s = eglCreatePbufferSurface(eglDisplay(), format.config, attributes);
   if (s == EGL_NO_SURFACE)
     return failWith(eglGetError() == EGL_BAD_MATCH ? ERROR_INVALID_PIXEL_FORMAT : ERROR_NO_SYSTEM_RESOURCES, false);
   dc.surface = s;
@@ -149,8 +144,6 @@ ATOM WINAPI RegisterClassExA(WNDCLASSEXA const* lpwcx) {
   auto c = std::make_shared<WindowClass>();
   c->name = lpwcx->lpszClassName;
   c->instance = lpwcx->hInstance;
-  c->proc = lpwcx->lpfnWndProc;
-  c->style = lpwcx->style;
   c->atom = atom;
   t.classes[key] = c;
   return atom;
@@ -181,15 +174,15 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   w->handle = toHandle<HWND>(newHandle());
   w->windowClass = c;
   w->rect = RECT{X, Y, X + std::max(nWidth, 0), Y + std::max(nHeight, 0)};
-  w->frame = frameFor(dwStyle, hMenu != nullptr, dwExStyle);
   w->style = dwStyle;
 
   auto dc = std::make_unique<DeviceContext>();
   dc->handle = toHandle<HDC>(newHandle());
   dc->window = w->handle;
   dc->device = deviceForRect(w->rect);
-  dc->width = std::max<LONG>(0, (w->rect.right - w->rect.left) - w->frame.left - w->frame.right);
-  dc->height = std::max<LONG>(0, (w->rect.bottom - w->rect.top) - w->frame.top - w->frame.bottom);
+  RECT const frame = frameFor(dwStyle, hMenu != nullptr, dwExStyle);
+  dc->width = std::max<LONG>(0, (w->rect.right - w->rect.left) - frame.left - frame.right);
+  dc->height = std::max<LONG>(0, (w->rect.bottom - w->rect.top) - frame.top - frame.bottom);
   w->dc = dc->handle;
 
   HWND h = w->handle;
