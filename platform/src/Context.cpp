@@ -37,8 +37,7 @@ void armThreadExit() {
 
 BOOL failMakeCurrent(DWORD code) {
   releaseCurrent();
-  setError(code);
-  return FALSE;
+  return failWith(code, FALSE);
 }
 
 // The contexts of a share group. Call with the tables locked.
@@ -185,8 +184,7 @@ BOOL WINAPI wglShareLists(HGLRC hglrc1, HGLRC hglrc2) {
     EGLContext e = createEgl(*m, source->egl);
     if (e == EGL_NO_CONTEXT) {
       for (EGLContext c : made) eglDestroyContext(eglDisplay(), c);
-      setError(ERROR_NO_SYSTEM_RESOURCES);
-      return FALSE;
+      return failWith(ERROR_NO_SYSTEM_RESOURCES, FALSE);
     }
     made.push_back(e);
   }
@@ -201,8 +199,7 @@ BOOL WINAPI wglShareLists(HGLRC hglrc1, HGLRC hglrc2) {
 HGLRC WINAPI wglCreateLayerContext(HDC hdc, int iLayerPlane) {
   ZYR_ENTRY(wglCreateLayerContext, nullptr, hdc, iLayerPlane);
   if (iLayerPlane == 0) return wglCreateContext(hdc);  // the main plane
-  setError(ERROR_CALL_NOT_IMPLEMENTED);
-  return nullptr;
+  return failWith(ERROR_CALL_NOT_IMPLEMENTED, nullptr);
 }
 
 // No pixel format has overlay or underlay planes, and there are no fonts: these
@@ -258,8 +255,7 @@ DWORD WINAPI wglSwapMultipleBuffers(UINT n, WGLSWAP const* ps) {
 BOOL WINAPI wglSwapLayerBuffers(HDC hdc, UINT fuPlanes) {
   ZYR_ENTRY(wglSwapLayerBuffers, FALSE, hdc, fuPlanes);
   if (fuPlanes == WGL_SWAP_MAIN_PLANE) return SwapBuffers(hdc);
-  setError(ERROR_CALL_NOT_IMPLEMENTED);
-  return FALSE;
+  return failWith(ERROR_CALL_NOT_IMPLEMENTED, FALSE);
 }
 
 }  // extern "C"

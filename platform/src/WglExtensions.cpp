@@ -57,7 +57,7 @@ HGLRC WINAPI createContextAttribsARB(HDC hDC, HGLRC hShareContext, int const* at
       case WGL_CONTEXT_LAYER_PLANE_ARB: layer = a[1]; break;
       case WGL_CONTEXT_FLAGS_ARB: flags = a[1]; break;
       case WGL_CONTEXT_PROFILE_MASK_ARB: profile = a[1]; break;
-      default: setError(ERROR_INVALID_PARAMETER); return nullptr;
+      default: return failWith(ERROR_INVALID_PARAMETER, nullptr);
     }
   }
   if (layer != 0 || (flags & ~(WGL_CONTEXT_DEBUG_BIT_ARB | WGL_CONTEXT_FORWARD_COMPATIBLE_BIT_ARB)))
@@ -126,7 +126,7 @@ HPBUFFERARB WINAPI createPbufferARB(HDC hDC, int iPixelFormat, int iWidth, int i
       case WGL_TEXTURE_FORMAT_ARB: pb->textureFormat = a[1]; break;
       case WGL_TEXTURE_TARGET_ARB: pb->textureTarget = a[1]; break;
       case WGL_MIPMAP_TEXTURE_ARB: pb->mipmap = a[1] != 0; break;
-      default: setError(ERROR_INVALID_DATA); return nullptr;
+      default: return failWith(ERROR_INVALID_DATA, nullptr);
     }
   }
   bool const formatOk = pb->textureFormat == WGL_NO_TEXTURE_ARB ||
@@ -215,7 +215,7 @@ BOOL WINAPI queryPbufferARB(HPBUFFERARB hPbuffer, int iAttribute, int* piValue) 
     case WGL_MIPMAP_TEXTURE_ARB: v = pb->mipmap; break;
     case WGL_MIPMAP_LEVEL_ARB: v = pb->level; break;
     case WGL_CUBE_MAP_FACE_ARB: v = pb->face; break;
-    default: setError(ERROR_INVALID_DATA); return FALSE;
+    default: return failWith(ERROR_INVALID_DATA, FALSE);
   }
   if (!piValue) return failWith(ERROR_INVALID_PARAMETER, FALSE);
   *piValue = v;
@@ -256,8 +256,7 @@ BOOL WINAPI bindTexImageARB(HPBUFFERARB hPbuffer, int iBuffer) {
   if (helper == EGL_NO_CONTEXT) helper = eglCreateContext(d, EGL_NO_CONFIG_KHR, rc->egl, nullptr);
   if (helper == EGL_NO_CONTEXT || !eglMakeCurrent(d, source->surface, source->surface, helper)) {
     eglMakeCurrent(d, target->surface, target->surface, rc->egl);
-    setError(ERROR_NO_SYSTEM_RESOURCES);
-    return FALSE;
+    return failWith(ERROR_NO_SYSTEM_RESOURCES, FALSE);
   }
   bindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
   copyTexImage2D(GL_TEXTURE_2D, pb->level, pb->textureFormat == WGL_TEXTURE_RGBA_ARB ? GL_RGBA : GL_RGB, 0, 0,
@@ -292,10 +291,8 @@ BOOL WINAPI setPbufferAttribARB(HPBUFFERARB hPbuffer, int const* piAttribList) {
     else if (a[0] == WGL_CUBE_MAP_FACE_ARB && a[1] >= WGL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB &&
              a[1] <= WGL_TEXTURE_CUBE_MAP_NEGATIVE_Z_ARB)
       pb->face = a[1];
-    else {
-      setError(ERROR_INVALID_DATA);
-      return FALSE;
-    }
+    else
+      return failWith(ERROR_INVALID_DATA, FALSE);
   }
   return TRUE;
 }
