@@ -27,7 +27,6 @@ $(SAN)/CMakeCache.txt: | deps
 test-sanitize: deps $(SAN)/CMakeCache.txt
 	cmake --build $(SAN) --parallel $(JOBS)
 	cd $(SAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure --parallel $(JOBS) --timeout 600
 
