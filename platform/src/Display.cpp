@@ -56,6 +56,11 @@ long long intersection(RECT const& a, RECT const& b) {
 long long distance(RECT const& a, RECT const& b) {
   long long dx = std::max<long long>({0, (long long)b.left - a.right, (long long)a.left - b.right});
   long long dy = std::max<long long>({0, (long long)b.top - a.bottom, (long long)a.top - b.bottom});
+  // Gaps of up to 2^32 between 32-bit coordinates would overflow the squares;
+  // no two monitors of a desktop lie that far apart, so clamping keeps the order.
+  long long const limit = std::numeric_limits<int>::max();
+  dx = std::min(dx, limit);
+  dy = std::min(dy, limit);
   return dx * dx + dy * dy;
 }
 

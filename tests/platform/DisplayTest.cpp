@@ -140,6 +140,17 @@ TEST_F(PlatformDisplayTest, AWindowLiesOnTheMonitorItOverlapsMost) {
   EXPECT_EQ(DWORD(ERROR_INVALID_MONITOR_HANDLE), GetLastError());
 }
 
+TEST_F(PlatformDisplayTest, TheNearestMonitorStaysRightAcrossTheWholeCoordinateRange) {
+  // Gaps beyond 2^31 between window and monitor must not overflow the measure.
+  seams::setDisplayDevices({primaryDevice(), seams::makeDisplayDevice(0, 1, -2000000000, 0, kAttached)});
+  TestWindow w(2000000000, 2000000000, 40, 40);
+  MONITORINFOEXA info;
+  std::memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(w.hwnd(), MONITOR_DEFAULTTONEAREST), &info));
+  EXPECT_STREQ("\\\\.\\DISPLAY1", info.szDevice);
+}
+
 TEST_F(PlatformDisplayTest, ADeviceAnswersGLStringsOfItsOwn) {
   seams::setDisplayDevices({primaryDevice(), seams::makeDisplayDevice(1, 0, 1920, 0, kAttached)});
   seams::setGLString(1, GL_VENDOR, "NVIDIA Corporation");
