@@ -20,7 +20,8 @@ class PixelUnpackParameters;
 // getPixelData refuses to run unless it is this one.
 class ZYR_OGL_API Texture2 : public Texture {
 public:
-    void const* clientStorage() const { return pClientStorage_; }
+    // The client's memory as handed in; it stays the client's to write.
+    void* clientStorage() const { return pClientStorage_; }
 
     // Needs the texture bound.
     void setWrap(WrapMode s, WrapMode t);

@@ -195,6 +195,9 @@ TEST_F(ClientStorageDevice, TheStorageHintReachesTheTexturesOwnTarget)
 
     Texture2D texture(Texture::RGBA8, 4, 4, false, storage.data());
     EXPECT_EQ(storage.data(), texture.clientStorage());
+    // Handed back writable, as it was handed in.
+    void* const handedBack = texture.clientStorage();
+    EXPECT_EQ(static_cast<void*>(storage.data()), handedBack);
     EXPECT_EQ((std::vector<GLenum>{GL_TEXTURE_2D, GL_TEXTURE_2D}), hintTargets);
     EXPECT_EQ(GLint(other), glInteger(GL_TEXTURE_BINDING_2D));
 
