@@ -16,6 +16,10 @@
 
 namespace ZYR::OGL {
 
+namespace {
+constexpr char const* kUnit = "zyr_ogl/LibraryOGL";
+} // namespace
+
 bool Library::isInitialized_ = false;
 Library::InitOptions Library::initOptions_;
 
@@ -42,10 +46,10 @@ void Library::undoStartUp(std::size_t firstNewManager, bool probeCached)
     });
     auto& managers = ExtensionManager::perDeviceEM_;
     for (std::size_t i = firstNewManager; i < managers.size(); ++i)
-        quietly([&managers, i] { internal::deleteTagged(std::exchange(managers[i], nullptr), __FILE__, __LINE__); });
+        quietly([&managers, i] { internal::deleteTagged(std::exchange(managers[i], nullptr), kUnit, __LINE__); });
     managers.resize(std::min(firstNewManager, managers.size()));
     quietly([] {
-        internal::deleteTagged(std::exchange(ExtensionManager::cachedNullExtMgrInstance, nullptr), __FILE__,
+        internal::deleteTagged(std::exchange(ExtensionManager::cachedNullExtMgrInstance, nullptr), kUnit,
                                __LINE__);
     });
 }
@@ -53,14 +57,14 @@ void Library::undoStartUp(std::size_t firstNewManager, bool probeCached)
 std::size_t Library::beginStartUp()
 {
     if (isInitialized_)
-        ZYR_THROW_INTERNAL("!isInitialized_");
+        throw InternalException(kUnit, __LINE__, "!isInitialized_");
     if (!Core::Library::isInitialized())
-        ZYR_THROW_INTERNAL("Core::Library::isInitialized()");
+        throw InternalException(kUnit, __LINE__, "Core::Library::isInitialized()");
 
     TextureUnit::initialize();
     // Managers left by the older shut-down stay; only this start-up's go on failure.
     std::size_t const firstNewManager = ExtensionManager::perDeviceEM_.size();
-    ExtensionManager* const nullManager = new (MEMORY_TYPE_DEFAULT, __FILE__, __LINE__) ExtensionManager(nullptr);
+    ExtensionManager* const nullManager = new (MEMORY_TYPE_DEFAULT, kUnit, __LINE__) ExtensionManager(nullptr);
     if (nullManager == nullptr) {
         undoStartUp(firstNewManager, false);
         throw std::bad_alloc();
@@ -81,7 +85,7 @@ void Library::initialize(InitOptions const& options)
             bootstrap.makeCurrent();
             ExtensionManager* const extMan = ExtensionManager::Create(record);
             if (extMan == nullptr)
-                ZYR_THROW_INTERNAL("extMan");
+                throw InternalException(kUnit, __LINE__, "extMan");
             // Create handed the current context back to the bootstrap
             // context, so the count is read on this device.
             units = std::max(units, extMan->numberOfTextureUnits());
@@ -126,9 +130,9 @@ void Library::terminate()
     OpenGLInterceptor::destroy();
 
     if (!isInitialized_)
-        ZYR_THROW_INTERNAL("isInitialized_");
+        throw InternalException(kUnit, __LINE__, "isInitialized_");
     if (!Core::Library::isInitialized())
-        ZYR_THROW_INTERNAL("ZYR::Core::Library::isInitialized()");
+        throw InternalException(kUnit, __LINE__, "ZYR::Core::Library::isInitialized()");
     if (TextureUnit::isInitialized())
         TextureUnit::Destroy();
     Context::unInitializeWglCreateContextAttribsPtr();
@@ -139,21 +143,21 @@ void Library::terminate()
     // still alive or was wrapped and never unregistered.
     ExtensionManager::perContextMap_.clear();
     for (ExtensionManager*& manager : ExtensionManager::perDeviceEM_)
-        internal::deleteTagged(std::exchange(manager, nullptr), __FILE__, __LINE__);
+        internal::deleteTagged(std::exchange(manager, nullptr), kUnit, __LINE__);
     ExtensionManager::perDeviceEM_.clear();
-    internal::deleteTagged(std::exchange(ExtensionManager::cachedNullExtMgrInstance, nullptr), __FILE__, __LINE__);
+    internal::deleteTagged(std::exchange(ExtensionManager::cachedNullExtMgrInstance, nullptr), kUnit, __LINE__);
 }
 
 void Library::terminate_DEPRECATED_2_5()
 {
     if (!isInitialized_)
-        ZYR_THROW_INTERNAL("isInitialized_");
+        throw InternalException(kUnit, __LINE__, "isInitialized_");
     if (!Core::Library::isInitialized())
-        ZYR_THROW_INTERNAL("Core::Library::isInitialized()");
+        throw InternalException(kUnit, __LINE__, "Core::Library::isInitialized()");
     if (TextureUnit::isInitialized())
         TextureUnit::Destroy();
     Context::unInitializeWglCreateContextAttribsPtr();
-    internal::deleteTagged(std::exchange(ExtensionManager::cachedNullExtMgrInstance, nullptr), __FILE__, __LINE__);
+    internal::deleteTagged(std::exchange(ExtensionManager::cachedNullExtMgrInstance, nullptr), kUnit, __LINE__);
     TextureUnit::terminate();
     isInitialized_ = false;
 }

@@ -152,6 +152,32 @@ TEST_F(LibraryTest, PreconditionsAndTheirTexts)
     EXPECT_FALSE(Library::isInitialized());
 }
 
+// The source unit a failure names, or what happened instead.
+template <class F>
+std::string failureUnit(F&& f)
+{
+    try {
+        f();
+    } catch (ZYR::InternalException const& e) {
+        return e.file();
+    }
+    return "<no exception>";
+}
+
+TEST_F(LibraryTest, FailuresNameTheLibrarysSourceUnit)
+{
+    char const* const unit = "zyr_ogl/LibraryOGL";
+    EXPECT_EQ(unit, failureUnit([] { Library::terminate(); }));
+    EXPECT_EQ(unit, failureUnit([] { Library::terminate_DEPRECATED_2_5(); }));
+    startLibrary();
+    EXPECT_EQ(unit, failureUnit([] { Library::initialize(Library::InitOptions()); }));
+    EXPECT_EQ(unit, failureUnit([] { Library::initialize_DEPRECATED_2_5(nullptr, ExtensionManager::InitOptions()); }));
+    ZYR::Core::Library::terminate();
+    EXPECT_EQ(unit, failureUnit([] { Library::terminate(); }));
+    EXPECT_EQ(unit, failureUnit([] { Library::terminate_DEPRECATED_2_5(); }));
+    ZYR::Core::Library::initialize();
+}
+
 TEST_F(LibraryTest, TerminateDestroysBothChainsBeforeItTestsAnything)
 {
     OpenGLInterceptor::Instance();
