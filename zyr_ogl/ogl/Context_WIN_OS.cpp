@@ -490,9 +490,11 @@ void Context::initialize(HDC dc, BufferFormat const& format, teBuffering bufferi
                 ZYR_THROW_INTERNAL("ContextWindowed::ContextWindowed failed to destroy context: fatal exception!");
         }
         internal::deleteTagged(std::exchange(temporaryWindow, nullptr), __FILE__, __LINE__);
+        // A context that could not be deleted stays named.
         if (hGLRC_ != NULL) {
-            if (!wglDeleteContext(std::exchange(hGLRC_, HGLRC(NULL))))
+            if (!wglDeleteContext(hGLRC_))
                 ZYR_THROW_INTERNAL("ContextWindowed::ContextWindowed failed to destroy context: fatal exception!");
+            hGLRC_ = NULL;
         }
     };
 

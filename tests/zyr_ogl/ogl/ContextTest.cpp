@@ -140,6 +140,46 @@ TEST_F(ContextTest, FailedCreationLeavesNothingBehind)
               }));
 }
 
+TEST_F(ContextTest, FailedCleanUpOfCreationIsReported)
+{
+    startLibrary();
+    struct Case {
+        char const* title;
+        // The creation fails on joining a sibling while the sibling is
+        // current, else on making the new context current.
+        bool shareFails;
+        char const* failingCall;  // of the clean-up
+        char const* text;
+        bool keepsContext;  // the new rendering context survives, still named
+    };
+    Case const cases[] = {
+        {"release", true, "wglMakeCurrent", "ContextWindowed::ContextWindowed failed to release context: fatal exception!",
+         false},
+        {"delete", false, "wglDeleteContext", "ContextWindowed::ContextWindowed failed to destroy context: fatal exception!",
+         true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        HostContext const other(0, 0, c.shareFails);
+        ContextAccess sibling;
+        sibling.adopt(other.dc(), other.rc());
+        HostWindow const window;
+        ContextAccess context;
+        seams::failNextCalls(c.shareFails ? "wglShareLists" : "wglMakeCurrent", 1, ERROR_INVALID_HANDLE);
+        seams::failNextCalls(c.failingCall, 1, ERROR_INVALID_HANDLE);
+        EXPECT_EQ(c.text, failureText([&] {
+                      context.initialize(window.dc(), BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
+                                         Context::NO_MULTISAMPLING, c.shareFails ? &sibling : nullptr);
+                  }));
+        EXPECT_EQ(c.keepsContext, context.renderContext() != NULL);
+        if (context.renderContext() != NULL) {
+            EXPECT_TRUE(wglDeleteContext(context.renderContext()));
+        }
+        seams::reset();
+        wglMakeCurrent(NULL, NULL);
+    }
+}
+
 TEST_F(ContextTest, ContextCreationWithAndWithoutTheThreeZeroEntryPoint)
 {
     for (bool const withEntryPoint : {true, false}) {

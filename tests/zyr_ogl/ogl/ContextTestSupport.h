@@ -56,6 +56,7 @@ struct ContextAccess : ZYR::OGL::Context {
     using Context::choosePixelFormat;
     using Context::createRenderingContext;
     using Context::destroyContext;
+    using Context::initialize;
     using Context::initializeExtensions;
     using Context::setPixelFormat;
     using Context::shareLists;
