@@ -204,6 +204,37 @@ TEST_F(PixelFormatTest, SetPixelFormatRefusesBadIndicesAndReportsTheSystemError)
     EXPECT_EQ(other, context.pixelFormat());
 }
 
+// ---- the probe for the 3.0 entry point ----
+
+TEST_F(PixelFormatTest, ProbeFailuresLeaveNoWindowBehind)
+{
+    zyr_test::HostWindow const host;
+    HDC const dc = host.dc();
+    // The probe chooses the classic double-buffered 8-bit RGB format.
+    int const index = ContextAccess::choosePixelFormat(dc, BufferFormat(BufferFormat::RGB8), true);
+    struct Case {
+        char const* function;
+        std::string text;
+    };
+    Case const cases[] = {
+        {"GetDC", "Context::haveWglCreateContextAttribs invalid device context"},
+        {"SetPixelFormat", "Context::setPixelFormat Unable to set pixel format " + std::to_string(index) +
+                               " on device context. Window Error: 2000"},
+        {"wglCreateContext", "Context::haveWglCreateContextAttribs Can't create rendering context"},
+    };
+    ContextAccess context;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.function);
+        seams::resetCallCounts();
+        seams::failNextCalls(c.function, 1, ERROR_INVALID_PIXEL_FORMAT);
+        EXPECT_EQ(c.text, failureText([&] { context.createRenderingContext(dc, nullptr); }));
+        EXPECT_EQ(1u, seams::callCount("RegisterClassExA"));
+        EXPECT_EQ(1u, seams::callCount("UnregisterClassA"));
+        EXPECT_EQ(0u, seams::callCount("wglDeleteContext"));
+        EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    }
+}
+
 TEST_F(PixelFormatTest, RetiredExtensionInitialisationAlwaysThrows)
 {
     ContextAccess context;
