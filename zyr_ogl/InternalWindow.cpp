@@ -10,6 +10,9 @@ namespace ZYR::OGL {
 
 namespace {
 
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/InternalWindow";
+
 // "OpenGL" and a pointer in %p form fit easily.
 using ClassName = char[64];
 
@@ -50,7 +53,7 @@ InternalWindow::InternalWindow(short x, short y) : hWnd_(NULL)
     windowClass.lpszClassName = name;
     windowClass.hIconSm = NULL;
     if (RegisterClassExA(&windowClass) == 0)
-        ZYR_THROW_INTERNAL("Unable to register window class");
+        throw InternalException(kUnit, __LINE__, "Unable to register window class");
 
     // Widened by the frame, so that the client area is 8 by 8 pixels.
     RECT rectangle = {0, 0, 8, 8};
@@ -62,7 +65,7 @@ InternalWindow::InternalWindow(short x, short y) : hWnd_(NULL)
     if (window == NULL) {
         // The class has no window, so nothing keeps it registered.
         UnregisterClassA(name, module);
-        ZYR_THROW_INTERNAL("Unable to create window");
+        throw InternalException(kUnit, __LINE__, "Unable to create window");
     }
     hWnd_ = window;
 }
@@ -72,14 +75,14 @@ InternalWindow::~InternalWindow() noexcept(false)
     internal::runDestructorSteps([this] {
         HDC const dc = GetDC(hWnd_);
         if (dc == NULL)
-            ZYR_THROW_INTERNAL("hDC != 0");
+            throw InternalException(kUnit, __LINE__, "hDC != 0");
         if (ReleaseDC(hWnd_, dc) == 0)
-            ZYR_THROW_INTERNAL("Unable to release the device context");
+            throw InternalException(kUnit, __LINE__, "Unable to release the device context");
         DestroyWindow(hWnd_);
         ClassName name;
         formatClassName(name, this);
         if (UnregisterClassA(name, GetModuleHandleA(NULL)) == 0)
-            ZYR_THROW_INTERNAL("Unable to unregister window class");
+            throw InternalException(kUnit, __LINE__, "Unable to unregister window class");
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The exact failure text of a call, for the tests that compare the library's
-// exception texts.
+// The exact failure text of a call, and the source unit it names, for the
+// tests that compare the library's exceptions.
 
 #include "zyr_core/Exception.h"
 
@@ -27,6 +27,19 @@ std::string failureText(F&& f)
         return std::string("<other type ") + typeid(e).name() + "> " + e.what();
     } catch (std::exception const& e) {
         return std::string("<std::exception> ") + e.what();
+    }
+    return "<no exception>";
+}
+
+// The source unit that the InternalException of f names, or what happened
+// instead.
+template <class F>
+std::string failureUnit(F&& f)
+{
+    try {
+        f();
+    } catch (ZYR::InternalException const& e) {
+        return e.file();
     }
     return "<no exception>";
 }

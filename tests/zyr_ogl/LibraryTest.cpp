@@ -30,6 +30,7 @@ using ZYR::OGL::OpenGLInterceptor;
 using ZYR::OGL::wglInterceptor;
 using ZYR::OGL::TextureUnit;
 using zyr_test::failureText;
+using zyr_test::failureUnit;
 using zyr_test::HostContext;
 namespace seams = ZYR::platform::testing;
 
@@ -150,18 +151,6 @@ TEST_F(LibraryTest, PreconditionsAndTheirTexts)
                   Library::initialize_DEPRECATED_2_5(nullptr, ExtensionManager::InitOptions());
               }));
     EXPECT_FALSE(Library::isInitialized());
-}
-
-// The source unit a failure names, or what happened instead.
-template <class F>
-std::string failureUnit(F&& f)
-{
-    try {
-        f();
-    } catch (ZYR::InternalException const& e) {
-        return e.file();
-    }
-    return "<no exception>";
 }
 
 TEST_F(LibraryTest, FailuresNameTheLibrarysSourceUnit)

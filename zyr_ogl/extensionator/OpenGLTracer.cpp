@@ -5,6 +5,11 @@
 namespace ZYR {
 namespace OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/extensionator/OpenGLTracer";
+} // namespace
+
 OpenGLTracer::OpenGLTracer(std::ostream& out, OpenGLInterceptor* next)
     : OpenGLInterceptorDecorator(next), out_(&out)
 {
@@ -16,7 +21,7 @@ OpenGLTracer::~OpenGLTracer()
 
 void OpenGLTracer::noNextInterceptor()
 {
-    ZYR_THROW_INTERNAL("Enforce interceptor() != NULL");
+    throw InternalException(kUnit, __LINE__, "Enforce interceptor() != NULL");
 }
 
 } // namespace OGL

@@ -30,7 +30,7 @@ public:
     void clear()
     {
         for (T* element : elements_)
-            ZYR::destroy(element, __FILE__, __LINE__);
+            ZYR::destroy(element, kUnit, __LINE__);
         elements_.clear();
     }
 
@@ -38,7 +38,7 @@ public:
     void resize(size_type n, T* value = nullptr)
     {
         if (n < elements_.size())
-            ZYR_THROW_INTERNAL("!\"Resize to smaller size is not supported!\"");
+            throw InternalException(kUnit, __LINE__, "!\"Resize to smaller size is not supported!\"");
         elements_.resize(n, value);
     }
 
@@ -61,6 +61,9 @@ public:
     const_iterator end() const { return elements_.end(); }
 
 private:
+    // Failures and deletions name this source unit.
+    static constexpr char const* kUnit = "zyr_ogl/ogl/AutoVector";
+
     Storage elements_;
 };
 

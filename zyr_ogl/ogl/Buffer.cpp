@@ -15,6 +15,9 @@ namespace ZYR::OGL {
 
 namespace {
 
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Buffer";
+
 struct KindRow {
     unsigned token;
     unsigned binding;
@@ -45,15 +48,17 @@ Buffer::Buffer(std::int64_t nSize, Type type, Usage usage, void const* data)
     : Object(GL_PIXEL_UNPACK_BUFFER, GL_PIXEL_UNPACK_BUFFER_BINDING), nSize_(nSize), usage_(usage), isMapped_(false)
 {
     if (!ExtensionManager::Instance()->isSupported(GL_ARB_PIXEL_BUFFER_OBJECT))
-        ZYR_THROW_INTERNAL("ExtensionManager::Instance()->isSupported(GL_ARB_PIXEL_BUFFER_OBJECT)");
+        throw InternalException(kUnit, __LINE__,
+                                "ExtensionManager::Instance()->isSupported(GL_ARB_PIXEL_BUFFER_OBJECT)");
     if (!ExtensionManager::Instance()->isSupported(GL_ARB_VERTEX_BUFFER_OBJECT))
-        ZYR_THROW_INTERNAL("ExtensionManager::Instance()->isSupported(GL_ARB_VERTEX_BUFFER_OBJECT)");
+        throw InternalException(kUnit, __LINE__,
+                                "ExtensionManager::Instance()->isSupported(GL_ARB_VERTEX_BUFFER_OBJECT)");
     if (nSize <= 0)
-        ZYR_THROW_INTERNAL("Range error: nSize > 0");
+        throw InternalException(kUnit, __LINE__, "Range error: nSize > 0");
     // Translated before a name exists, so a bad usage leaves nothing behind.
     GLenum const usageToken = Usage2GL(usage);
 
-    n_ObjectID = internal::generateName(ZYR_OGL_TABLE(glGenBuffers), __FILE__, __LINE__);
+    n_ObjectID = internal::generateName(ZYR_OGL_TABLE(glGenBuffers), kUnit, __LINE__);
     try {
         // A value outside the enumeration keeps the pixel-unpack kind.
         if (type >= PIXEL_UNPACK_BUFFER && type <= ELEMENT_ARRAY_BUFFER)
@@ -134,32 +139,32 @@ void Buffer::convertTo(Type type, char const* refusal, char const* file, int lin
 
 void Buffer::convertToUnpackBuffer()
 {
-    convertTo(PIXEL_UNPACK_BUFFER, "Buffer::convertToUnpackBuffer cannot convert buffer target while bound", __FILE__,
+    convertTo(PIXEL_UNPACK_BUFFER, "Buffer::convertToUnpackBuffer cannot convert buffer target while bound", kUnit,
               __LINE__);
 }
 
 void Buffer::convertToPackBuffer()
 {
-    convertTo(PIXEL_PACK_BUFFER, "Buffer::convertToPackBuffer cannot convert buffer target while bound", __FILE__,
+    convertTo(PIXEL_PACK_BUFFER, "Buffer::convertToPackBuffer cannot convert buffer target while bound", kUnit,
               __LINE__);
 }
 
 void Buffer::convertToArrayBuffer()
 {
-    convertTo(ARRAY_BUFFER, "Buffer::convertToArrayBuffer cannot convert buffer target while bound", __FILE__,
+    convertTo(ARRAY_BUFFER, "Buffer::convertToArrayBuffer cannot convert buffer target while bound", kUnit,
               __LINE__);
 }
 
 void Buffer::convertToElementArrayBuffer()
 {
     convertTo(ELEMENT_ARRAY_BUFFER, "Buffer::convertToElementArrayBuffer cannot convert buffer target while bound",
-              __FILE__, __LINE__);
+              kUnit, __LINE__);
 }
 
 void* Buffer::map(unsigned access)
 {
     if (isMapped_)
-        ZYR_THROW_INTERNAL("Buffer is already mapped (this will cause a GL error)");
+        throw InternalException(kUnit, __LINE__, "Buffer is already mapped (this will cause a GL error)");
     void* const pointer = ZYR_OGL_TABLE(glMapBuffer)(target(), access);
     // A refused mapping leaves the buffer unmapped in GL; marking it mapped
     // would make every later transfer and unmap fail.
@@ -170,52 +175,53 @@ void* Buffer::map(unsigned access)
 void Buffer::unmap()
 {
     if (!isMapped_)
-        ZYR_THROW_INTERNAL("Buffer must be mapped before umapping it (this will cause a GL error)");
+        throw InternalException(kUnit, __LINE__,
+                                "Buffer must be mapped before umapping it (this will cause a GL error)");
     if (ZYR_OGL_TABLE(glUnmapBuffer)(target()) == GL_FALSE)
-        ZYR_THROW_INTERNAL("Cannot unmap buffer");
+        throw InternalException(kUnit, __LINE__, "Cannot unmap buffer");
     isMapped_ = false;
 }
 
 void Buffer::subData(std::int64_t offset, std::int64_t size, void const* data)
 {
     if (isMapped_)
-        ZYR_THROW_INTERNAL("Buffer::subData buffer cannot be mapped");
+        throw InternalException(kUnit, __LINE__, "Buffer::subData buffer cannot be mapped");
     if (data == nullptr)
-        ZYR_THROW_INTERNAL("Buffer::subData pointer to data must not be NULL");
+        throw InternalException(kUnit, __LINE__, "Buffer::subData pointer to data must not be NULL");
     if (offset < 0)
-        ZYR_THROW_INTERNAL("Buffer::subData offset must not be negative");
+        throw InternalException(kUnit, __LINE__, "Buffer::subData offset must not be negative");
     ZYR_OGL_TABLE(glBufferSubData)(target(), static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), data);
 }
 
 void Buffer::getSubData(std::int64_t offset, std::int64_t size, void* data)
 {
     if (isMapped_)
-        ZYR_THROW_INTERNAL("Buffer::getSubData buffer cannot be mapped");
+        throw InternalException(kUnit, __LINE__, "Buffer::getSubData buffer cannot be mapped");
     if (data == nullptr)
-        ZYR_THROW_INTERNAL("Buffer::getSubData pointer to data must not be NULL");
+        throw InternalException(kUnit, __LINE__, "Buffer::getSubData pointer to data must not be NULL");
     if (offset < 0)
-        ZYR_THROW_INTERNAL("Buffer::getSubData offset must not be negative");
+        throw InternalException(kUnit, __LINE__, "Buffer::getSubData offset must not be negative");
     ZYR_OGL_TABLE(glGetBufferSubData)(target(), static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), data);
 }
 
 unsigned Buffer::Type2GL(Type type)
 {
-    return internal::toGL(kinds, type, untranslated, __FILE__, __LINE__);
+    return internal::toGL(kinds, type, untranslated, kUnit, __LINE__);
 }
 
 Buffer::Type Buffer::GL2Type(unsigned target)
 {
-    return internal::fromGL<Type>(kinds, target, untranslated, __FILE__, __LINE__);
+    return internal::fromGL<Type>(kinds, target, untranslated, kUnit, __LINE__);
 }
 
 unsigned Buffer::Usage2GL(Usage usage)
 {
-    return internal::toGL(usages, usage, untranslated, __FILE__, __LINE__);
+    return internal::toGL(usages, usage, untranslated, kUnit, __LINE__);
 }
 
 Buffer::Usage Buffer::GL2Usage(unsigned token)
 {
-    return internal::fromGL<Usage>(usages, token, untranslated, __FILE__, __LINE__);
+    return internal::fromGL<Usage>(usages, token, untranslated, kUnit, __LINE__);
 }
 
 } // namespace ZYR::OGL

@@ -8,6 +8,9 @@ namespace ZYR::OGL {
 
 namespace {
 
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/BufferFormat";
+
 struct PredefinedRow {
     unsigned red, green, blue, alpha, stencil, depth;
     bool floatingPoint;
@@ -47,7 +50,7 @@ PredefinedRow const& predefinedRow(BufferFormat::tePredefined format)
 {
     // Compared as unsigned, so a negative value is refused as well.
     if (static_cast<unsigned>(format) >= std::size(kPredefined))
-        ZYR_THROW_INTERNAL("Trying to construct an buffer-format not recognized by this method");
+        throw InternalException(kUnit, __LINE__, "Trying to construct an buffer-format not recognized by this method");
     return kPredefined[static_cast<unsigned>(format)];
 }
 

@@ -7,10 +7,15 @@
 
 namespace ZYR::OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/ContextOffscreen_WIN_OS";
+} // namespace
+
 ContextOffscreen::ContextOffscreen(Context const* share) : Context(), pInternalWindow_(nullptr)
 {
     if (share == nullptr)
-        ZYR_THROW_INTERNAL("pContext != NULL");
+        throw InternalException(kUnit, __LINE__, "pContext != NULL");
     create(share->displayDevice(), share);
 }
 
@@ -24,9 +29,9 @@ void ContextOffscreen::create(DISPLAY_DEVICEA const& device, Context const* shar
     // The hidden window lies at the device's desktop origin, so on its output.
     POINTL const origin = displayOrigin(deviceNameOf(device));
     internal::ScopedOwner<InternalWindow> window(
-        internal::newTagged<InternalWindow>(__FILE__, __LINE__, static_cast<short>(origin.x),
+        internal::newTagged<InternalWindow>(kUnit, __LINE__, static_cast<short>(origin.x),
                                             static_cast<short>(origin.y)),
-        __FILE__, __LINE__);
+        kUnit, __LINE__);
     oDisplayDevice_ = device;
     initialize(GetDC(window->windowHandle()), BufferFormat(BufferFormat::RGB8), SINGLE_BUFFERED, NO_MULTISAMPLING,
                share);
@@ -41,7 +46,7 @@ ContextOffscreen::~ContextOffscreen() noexcept(false)
         unregisterWithExtensionMgr();
         destroyContext();
         // Last: the rendering context made on the window is gone.
-        internal::deleteTagged(std::exchange(pInternalWindow_, nullptr), __FILE__, __LINE__);
+        internal::deleteTagged(std::exchange(pInternalWindow_, nullptr), kUnit, __LINE__);
     });
 }
 

@@ -7,6 +7,11 @@
 
 namespace ZYR::OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/ContextWindowed_WIN_OS";
+} // namespace
+
 ContextWindowed::ContextWindowed(HWND window, BufferFormat const& format, teBuffering buffering,
                                  teMultisample samples, Context const* share)
     : Context()
@@ -34,7 +39,7 @@ void ContextWindowed::swapBuffers()
 void ContextWindowed::enableSyncToVerticalRetrace(bool enable)
 {
     if (!supportsVerticalRetraceControl())
-        ZYR_THROW_INTERNAL("ContextWindowed::enableSyncToVerticalRetrace unsupported feature");
+        throw InternalException(kUnit, __LINE__, "ContextWindowed::enableSyncToVerticalRetrace unsupported feature");
     _wcgmSwapIntervalEXT(enable ? 1 : 0);
 }
 

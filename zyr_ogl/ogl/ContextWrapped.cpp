@@ -7,6 +7,11 @@
 
 namespace ZYR::OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/ContextWrapped";
+} // namespace
+
 ScopedContextWrapper::ScopedContextWrapper() : hDC_(NULL), hGLRC_(NULL)
 {
     hGLRC_ = wglGetCurrentContext();
@@ -27,9 +32,9 @@ ContextWrapped::ContextWrapped() : Context()
     hGLRC_ = wglGetCurrentContext();
     hDC_ = wglGetCurrentDC();
     if (hDC_ == NULL)
-        ZYR_THROW_INTERNAL("ContextWrapped::ctor invalid device");
+        throw InternalException(kUnit, __LINE__, "ContextWrapped::ctor invalid device");
     if (hGLRC_ == NULL)
-        ZYR_THROW_INTERNAL("ContextWrapped::ctor invalid rendering context");
+        throw InternalException(kUnit, __LINE__, "ContextWrapped::ctor invalid rendering context");
     // Whatever window the adopted context draws to.
     displayDevice(primaryDisplayIndex(), oDisplayDevice_);
     adopt();
@@ -38,9 +43,9 @@ ContextWrapped::ContextWrapped() : Context()
 ContextWrapped::ContextWrapped(HDC dc, HGLRC rc, HWND window) : Context()
 {
     if (dc == NULL)
-        ZYR_THROW_INTERNAL("ContextWrapped::ctor invalid device");
+        throw InternalException(kUnit, __LINE__, "ContextWrapped::ctor invalid device");
     if (rc == NULL)
-        ZYR_THROW_INTERNAL("ContextWrapped::ctor invalid rendering context");
+        throw InternalException(kUnit, __LINE__, "ContextWrapped::ctor invalid rendering context");
     hGLRC_ = rc;
     hDC_ = dc;
     if (window != NULL)
@@ -71,7 +76,7 @@ void ContextWrapped::makeCurrent() const
         Context::makeCurrent();
     } catch (InternalException const&) {
         // Its owner deleted the rendering context while the wrapper lived.
-        ZYR_THROW_INTERNAL("ContextWrapped Object leaked");
+        throw InternalException(kUnit, __LINE__, "ContextWrapped Object leaked");
     }
 }
 

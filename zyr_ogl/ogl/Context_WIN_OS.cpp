@@ -12,6 +12,11 @@
 
 namespace ZYR::OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Context_WIN_OS";
+} // namespace
+
 bool Context::isWglCreateContextAttribsSupportKnown_ = false;
 Context::CreateContextAttribsProc Context::wglCreateContextAttribsARB_ = nullptr;
 DISPLAY_DEVICEA Context::oPrimaryDisplayDevice_ = {};
@@ -111,7 +116,7 @@ void Context::makeCurrent() const
 {
     if (!wglMakeCurrent(hDC_, hGLRC_)) {
         DWORD const error = GetLastError();
-        throwComposed(__FILE__, __LINE__, "Context::can't make this context current" + std::to_string(error));
+        throwComposed(kUnit, __LINE__, "Context::can't make this context current" + std::to_string(error));
     }
 }
 
@@ -226,7 +231,7 @@ POINTL Context::displayOrigin(String const& deviceName)
     mode.dmSize = sizeof(DEVMODEA);
     mode.dmDriverExtra = 0;
     if (!EnumDisplaySettingsA(deviceName.c_str(), ENUM_CURRENT_SETTINGS, &mode))
-        ZYR_THROW_INTERNAL("error != 0");
+        throw InternalException(kUnit, __LINE__, "error != 0");
     return mode.dmPosition;
 }
 
@@ -248,11 +253,11 @@ void Context::destroyContext()
     HDC const previousDC = wglGetCurrentDC();
     HGLRC const previousRC = wglGetCurrentContext();
     if (previousRC != NULL && !wglMakeCurrent(NULL, NULL))
-        ZYR_THROW_INTERNAL("ContextWindowed::~ContextWindowed failed to release context: fatal exception!");
+        throw InternalException(kUnit, __LINE__, "ContextWindowed::~ContextWindowed failed to release context: fatal exception!");
     if (!wglDeleteContext(hGLRC_))
-        ZYR_THROW_INTERNAL("ContextOffscreen::~ContextWindowed failed to delete rendering context: fatal exception");
+        throw InternalException(kUnit, __LINE__, "ContextOffscreen::~ContextWindowed failed to delete rendering context: fatal exception");
     if (previousRC != NULL && previousRC != hGLRC_ && !wglMakeCurrent(previousDC, previousRC))
-        ZYR_THROW_INTERNAL("!\"ContextOffscreen::~ContextOffscreen failed to restore context\"");
+        throw InternalException(kUnit, __LINE__, "!\"ContextOffscreen::~ContextOffscreen failed to restore context\"");
 }
 
 void Context::unregisterWithExtensionMgr()
@@ -263,7 +268,7 @@ void Context::unregisterWithExtensionMgr()
 
 void Context::initializeExtensions()
 {
-    ZYR_THROW_INTERNAL("We can't initialize Extensions automatically any more with the new Singleton scheme");
+    throw InternalException(kUnit, __LINE__, "We can't initialize Extensions automatically any more with the new Singleton scheme");
 }
 
 bool Context::supportsVerticalRetraceControl()
@@ -298,12 +303,12 @@ void Context::registerCreatedContext(Context const* share)
 int Context::choosePixelFormat(HDC dc, BufferFormat const& format, bool doubleBuffered)
 {
     if (dc == NULL)
-        ZYR_THROW_INTERNAL("Context:choosePixelFormat invalid device context");
+        throw InternalException(kUnit, __LINE__, "Context:choosePixelFormat invalid device context");
     PIXELFORMATDESCRIPTOR const descriptor = classicDescriptor(format, doubleBuffered);
     int const index = ChoosePixelFormat(dc, &descriptor);
     if (index == 0) {
         DWORD const error = GetLastError();
-        throwComposed(__FILE__, __LINE__,
+        throwComposed(kUnit, __LINE__,
                       "Cannot create OpenGL Context. Can't find suitable format. Windows error " +
                           std::to_string(error));
     }
@@ -315,9 +320,9 @@ int Context::choosePixelFormat(HDC dc, BufferFormat const& format, teBuffering b
 {
     auto const choose = procAddress<PFNWGLCHOOSEPIXELFORMATARBPROC>("wglChoosePixelFormatARB");
     if (choose == nullptr)
-        ZYR_THROW_INTERNAL("wglChoosePixelFormatARB extension not supported");
+        throw InternalException(kUnit, __LINE__, "wglChoosePixelFormatARB extension not supported");
     if (dc == NULL)
-        ZYR_THROW_INTERNAL("Context:choosePixelFormat invalid device context");
+        throw InternalException(kUnit, __LINE__, "Context:choosePixelFormat invalid device context");
 
     int const attributes[] = {
         WGL_SUPPORT_OPENGL_ARB, 1,
@@ -340,7 +345,7 @@ int Context::choosePixelFormat(HDC dc, BufferFormat const& format, teBuffering b
     }
     if (static_cast<unsigned>(samples) > 1) {
         if (buffering != DOUBLE_BUFFERED)
-            ZYR_THROW_INTERNAL("Double buffering required with multisampling.");
+            throw InternalException(kUnit, __LINE__, "Double buffering required with multisampling.");
         list.insert(list.end(), {WGL_SAMPLE_BUFFERS_ARB, 1, WGL_SAMPLES_ARB, static_cast<int>(samples)});
     }
     list.push_back(0);
@@ -349,39 +354,39 @@ int Context::choosePixelFormat(HDC dc, BufferFormat const& format, teBuffering b
     int index = 0;
     UINT count = 0;
     if (!choose(dc, list.data(), floatAttributes, 1, &index, &count) || count == 0)
-        ZYR_THROW_INTERNAL("Can't find suitable pixel format.");
+        throw InternalException(kUnit, __LINE__, "Can't find suitable pixel format.");
     return index;
 }
 
 void Context::setPixelFormat(HDC dc, int format)
 {
     if (format <= 0)
-        throwComposed(__FILE__, __LINE__, "Context::setPixelFormat invalid pixel format " + std::to_string(format));
+        throwComposed(kUnit, __LINE__, "Context::setPixelFormat invalid pixel format " + std::to_string(format));
     nPixelFormat_ = format;
     PIXELFORMATDESCRIPTOR const descriptor = emptyDescriptor();
     if (!SetPixelFormat(dc, format, &descriptor)) {
         DWORD const error = GetLastError();
-        throwSetPixelFormatFailure(__FILE__, __LINE__, format, error);
+        throwSetPixelFormatFailure(kUnit, __LINE__, format, error);
     }
 }
 
 void Context::shareLists(HGLRC other)
 {
     if (!wglShareLists(other, hGLRC_))
-        ZYR_THROW_INTERNAL("Context::shareLists cannot share lists.");
+        throw InternalException(kUnit, __LINE__, "Context::shareLists cannot share lists.");
 }
 
 HGLRC Context::createRenderingContext(HDC dc, Context const* share)
 {
     if (dc == NULL)
-        ZYR_THROW_INTERNAL("Context::createRenderingContext invalid device context");
+        throw InternalException(kUnit, __LINE__, "Context::createRenderingContext invalid device context");
 
     // A context that cannot join the sibling's name space is deleted before
     // the failure is reported: nothing else holds it yet.
     auto joinSibling = [share](HGLRC rc) {
         if (!wglShareLists(share->renderContext(), rc)) {
             wglDeleteContext(rc);
-            ZYR_THROW_INTERNAL("Context::createRenderingContext cannot share lists.");
+            throw InternalException(kUnit, __LINE__, "Context::createRenderingContext cannot share lists.");
         }
     };
 
@@ -397,7 +402,7 @@ HGLRC Context::createRenderingContext(HDC dc, Context const* share)
 
     HGLRC const rc = wglCreateContext(dc);
     if (rc == NULL)
-        ZYR_THROW_INTERNAL("Context::createRenderingContext Can't create rendering context");
+        throw InternalException(kUnit, __LINE__, "Context::createRenderingContext Can't create rendering context");
     if (share != nullptr)
         joinSibling(rc);
     return rc;
@@ -409,20 +414,20 @@ Context::CreateContextAttribsProc Context::getWglCreateContextAttribsPtr()
         return wglCreateContextAttribsARB_;
 
     // The probe: a throw-away context on a hidden window of its own.
-    internal::ScopedOwner<InternalWindow> window(internal::newTagged<InternalWindow>(__FILE__, __LINE__, 0, 0),
-                                                 __FILE__, __LINE__);
+    internal::ScopedOwner<InternalWindow> window(internal::newTagged<InternalWindow>(kUnit, __LINE__, 0, 0),
+                                                 kUnit, __LINE__);
     HDC const dc = GetDC(window->windowHandle());
     if (dc == NULL)
-        ZYR_THROW_INTERNAL("Context::haveWglCreateContextAttribs invalid device context");
+        throw InternalException(kUnit, __LINE__, "Context::haveWglCreateContextAttribs invalid device context");
     int const index = choosePixelFormat(dc, BufferFormat(BufferFormat::RGB8), true);
     PIXELFORMATDESCRIPTOR const descriptor = emptyDescriptor();
     if (!SetPixelFormat(dc, index, &descriptor)) {
         DWORD const error = GetLastError();
-        throwSetPixelFormatFailure(__FILE__, __LINE__, index, error);
+        throwSetPixelFormatFailure(kUnit, __LINE__, index, error);
     }
     HGLRC const rc = wglCreateContext(dc);
     if (rc == NULL)
-        ZYR_THROW_INTERNAL("Context::haveWglCreateContextAttribs Can't create rendering context");
+        throw InternalException(kUnit, __LINE__, "Context::haveWglCreateContextAttribs Can't create rendering context");
 
     CreateContextAttribsProc answer = nullptr;
     try {
@@ -447,7 +452,7 @@ Context::CreateContextAttribsProc Context::getWglCreateContextAttribsPtr()
 void Context::initializeWglCreateContextAttribsPtr()
 {
     if (isWglCreateContextAttribsSupportKnown_)
-        ZYR_THROW_INTERNAL("isWglCreateContextAttribsSupportKnown_ == false");
+        throw InternalException(kUnit, __LINE__, "isWglCreateContextAttribsSupportKnown_ == false");
     CreateContextAttribsProc const answer = getWglCreateContextAttribsPtr();
     isWglCreateContextAttribsSupportKnown_ = true;
     wglCreateContextAttribsARB_ = answer;
@@ -456,7 +461,7 @@ void Context::initializeWglCreateContextAttribsPtr()
 void Context::unInitializeWglCreateContextAttribsPtr()
 {
     if (!isWglCreateContextAttribsSupportKnown_)
-        ZYR_THROW_INTERNAL("isWglCreateContextAttribsSupportKnown_ == true");
+        throw InternalException(kUnit, __LINE__, "isWglCreateContextAttribsSupportKnown_ == true");
     wglCreateContextAttribsARB_ = nullptr;
     isWglCreateContextAttribsSupportKnown_ = false;
 }
@@ -475,7 +480,7 @@ void Context::initialize(HDC dc, BufferFormat const& format, teBuffering bufferi
     ScopedContextWrapper guard;
     hDC_ = dc;
     if (dc == NULL)
-        ZYR_THROW_INTERNAL("ContextWindowed::ctor invalid DC on window");
+        throw InternalException(kUnit, __LINE__, "ContextWindowed::ctor invalid DC on window");
 
     // The attribute path borrows a current context to choose with.
     HGLRC temporaryRC = NULL;
@@ -483,17 +488,17 @@ void Context::initialize(HDC dc, BufferFormat const& format, teBuffering bufferi
     auto cleanUp = [&] {
         if (wglGetCurrentContext() != NULL || wglGetCurrentDC() != NULL) {
             if (!wglMakeCurrent(NULL, NULL))
-                ZYR_THROW_INTERNAL("ContextWindowed::ContextWindowed failed to release context: fatal exception!");
+                throw InternalException(kUnit, __LINE__, "ContextWindowed::ContextWindowed failed to release context: fatal exception!");
         }
         if (temporaryRC != NULL) {
             if (!wglDeleteContext(std::exchange(temporaryRC, HGLRC(NULL))))
-                ZYR_THROW_INTERNAL("ContextWindowed::ContextWindowed failed to destroy context: fatal exception!");
+                throw InternalException(kUnit, __LINE__, "ContextWindowed::ContextWindowed failed to destroy context: fatal exception!");
         }
-        internal::deleteTagged(std::exchange(temporaryWindow, nullptr), __FILE__, __LINE__);
+        internal::deleteTagged(std::exchange(temporaryWindow, nullptr), kUnit, __LINE__);
         // A context that could not be deleted stays named.
         if (hGLRC_ != NULL) {
             if (!wglDeleteContext(hGLRC_))
-                ZYR_THROW_INTERNAL("ContextWindowed::ContextWindowed failed to destroy context: fatal exception!");
+                throw InternalException(kUnit, __LINE__, "ContextWindowed::ContextWindowed failed to destroy context: fatal exception!");
             hGLRC_ = NULL;
         }
     };
@@ -511,7 +516,7 @@ void Context::initialize(HDC dc, BufferFormat const& format, teBuffering bufferi
             if (wglGetCurrentContext() != NULL) {
                 chooseDC = wglGetCurrentDC();
             } else {
-                temporaryWindow = internal::newTagged<InternalWindow>(__FILE__, __LINE__, 0, 0);
+                temporaryWindow = internal::newTagged<InternalWindow>(kUnit, __LINE__, 0, 0);
                 chooseDC = GetDC(temporaryWindow->windowHandle());
                 setPixelFormat(chooseDC, choosePixelFormat(chooseDC, BufferFormat(BufferFormat::RGB8), false));
                 temporaryRC = createRenderingContext(chooseDC, nullptr);
@@ -521,7 +526,7 @@ void Context::initialize(HDC dc, BufferFormat const& format, teBuffering bufferi
             if (temporaryRC != NULL) {
                 wglMakeCurrent(NULL, NULL);
                 wglDeleteContext(std::exchange(temporaryRC, HGLRC(NULL)));
-                internal::deleteTagged(std::exchange(temporaryWindow, nullptr), __FILE__, __LINE__);
+                internal::deleteTagged(std::exchange(temporaryWindow, nullptr), kUnit, __LINE__);
             }
             setPixelFormat(hDC_, index);
             hGLRC_ = createRenderingContext(hDC_, share);

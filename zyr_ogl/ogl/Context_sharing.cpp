@@ -16,6 +16,9 @@ namespace ZYR::OGL {
 
 namespace {
 
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Context_sharing";
+
 using Group = std::vector<Context const*, ZYRAllocator<Context const*>>;
 using Registry = std::vector<Group, ZYRAllocator<Group>>;
 
@@ -30,7 +33,7 @@ constexpr std::size_t LARGE_INDEX = 0x0FFFFFFF;
 Registry& registry()
 {
     if (pvvContext == nullptr)
-        pvvContext = internal::newTagged<Registry>(__FILE__, __LINE__);
+        pvvContext = internal::newTagged<Registry>(kUnit, __LINE__);
     return *pvvContext;
 }
 
@@ -45,7 +48,7 @@ void appendGroup(Registry& groups, Context const* context)
 void deleteSharingRegistryIfEmpty()
 {
     if (pvvContext != nullptr && pvvContext->empty())
-        internal::deleteTagged(std::exchange(pvvContext, nullptr), __FILE__, __LINE__);
+        internal::deleteTagged(std::exchange(pvvContext, nullptr), kUnit, __LINE__);
 }
 
 // Whether a display list made in a is visible in b, and its deletion too.
@@ -53,9 +56,9 @@ void deleteSharingRegistryIfEmpty()
 bool testContextSharing(Context const* a, Context const* b)
 {
     if (a == nullptr)
-        ZYR_THROW_INTERNAL("a");
+        throw InternalException(kUnit, __LINE__, "a");
     if (b == nullptr)
-        ZYR_THROW_INTERNAL("b");
+        throw InternalException(kUnit, __LINE__, "b");
     ScopedContextWrapper guard;
     a->makeCurrent();
     GLuint const list = glGenLists(1);
@@ -81,7 +84,7 @@ void Context::registerSharedContext(Context const* sibling)
 void Context::_addShareContext(Context const* sibling) const
 {
     if (sibling == this)
-        ZYR_THROW_INTERNAL("sibling != this");
+        throw InternalException(kUnit, __LINE__, "sibling != this");
     Registry& groups = registry();
     if (sibling == nullptr) {
         appendGroup(groups, this);
@@ -91,7 +94,7 @@ void Context::_addShareContext(Context const* sibling) const
         return std::find(group.begin(), group.end(), sibling) != group.end();
     });
     if (!(outerIter != pvvContext->end()))
-        ZYR_THROW_INTERNAL("outerIter != pvvContext->end()");
+        throw InternalException(kUnit, __LINE__, "outerIter != pvvContext->end()");
     outerIter->push_back(this);
 }
 
@@ -149,14 +152,14 @@ bool Context::isSharingWithCurrentContext() const
             if (indexSource == indexQuery)
                 return true;
             if (j + 1 >= LARGE_INDEX - 1)
-                ZYR_THROW_INTERNAL("index< LARGE_INDEX-1");
+                throw InternalException(kUnit, __LINE__, "index< LARGE_INDEX-1");
         }
     }
     if (!(indexSource < LARGE_INDEX - 1))
-        ZYR_THROW_INTERNAL("indexSource < LARGE_INDEX-1");
+        throw InternalException(kUnit, __LINE__, "indexSource < LARGE_INDEX-1");
     if (indexQuery < LARGE_INDEX - 1)
         return false;
-    ZYR_THROW_INTERNAL("indexQuery < LARGE_INDEX-1");
+    throw InternalException(kUnit, __LINE__, "indexQuery < LARGE_INDEX-1");
 }
 
 } // namespace ZYR::OGL

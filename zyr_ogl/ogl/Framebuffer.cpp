@@ -21,6 +21,9 @@ namespace ZYR::OGL {
 
 namespace {
 
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Framebuffer";
+
 char const* const unboundForAttach = "Framebuffer Objects must be bound to attach objects";
 char const* const unboundForDetach = "Framebuffer Object must be bound before detaching objects";
 
@@ -30,7 +33,7 @@ void requireIndexForPoint(unsigned attachment, unsigned colorIndex)
     if (attachment != GL_COLOR_ATTACHMENT0 && colorIndex != 0) {
         std::string const text = std::string("Color buffer index is not supported with attachment:") +
                                  TokenName(attachment);
-        ZYR_THROW_INTERNAL(text.c_str());
+        throw InternalException(kUnit, __LINE__, text.c_str());
     }
 }
 
@@ -39,8 +42,9 @@ void requireIndexForPoint(unsigned attachment, unsigned colorIndex)
 Framebuffer::Framebuffer() : Object(GL_FRAMEBUFFER, GL_DRAW_FRAMEBUFFER_BINDING)
 {
     if (!ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT))
-        ZYR_THROW_INTERNAL("ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT)");
-    n_ObjectID = internal::generateName(ZYR_OGL_TABLE(glGenFramebuffersEXT), __FILE__, __LINE__);
+        throw InternalException(kUnit, __LINE__,
+                                "ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT)");
+    n_ObjectID = internal::generateName(ZYR_OGL_TABLE(glGenFramebuffersEXT), kUnit, __LINE__);
 }
 
 Framebuffer::~Framebuffer()
@@ -68,14 +72,14 @@ void Framebuffer::bind()
 void Framebuffer::unbind()
 {
     if (!isBound())
-        ZYR_THROW_INTERNAL("Framebuffer object must be bound before calling unbind()");
+        throw InternalException(kUnit, __LINE__, "Framebuffer object must be bound before calling unbind()");
     ZYR_OGL_TABLE(glBindFramebufferEXT)(GL_FRAMEBUFFER, 0);
 }
 
 bool Framebuffer::statusOkay(unsigned* status) const
 {
     if (!isBound())
-        ZYR_THROW_INTERNAL("Framebuffer object must be bound before calling statusOkay()");
+        throw InternalException(kUnit, __LINE__, "Framebuffer object must be bound before calling statusOkay()");
     GLenum const answer = ZYR_OGL_TABLE(glCheckFramebufferStatusEXT)(GL_FRAMEBUFFER);
     if (status != nullptr)
         *status = answer;
@@ -97,12 +101,12 @@ void Framebuffer::requireBoundWithColorIndex(char const* unboundText, unsigned c
 void Framebuffer::attach(Texture2DArray* poTex, unsigned layer, unsigned level, unsigned colorIndex)
 {
     if (poTex == nullptr)
-        ZYR_THROW_INTERNAL("Enforce poTex != NULL");
+        throw InternalException(kUnit, __LINE__, "Enforce poTex != NULL");
     if (poTex->isBound())
-        ZYR_THROW_INTERNAL("Texture cannot be bound during attachment to framebuffer object");
-    requireBoundWithColorIndex(unboundForAttach, colorIndex, __FILE__, __LINE__);
+        throw InternalException(kUnit, __LINE__, "Texture cannot be bound during attachment to framebuffer object");
+    requireBoundWithColorIndex(unboundForAttach, colorIndex, kUnit, __LINE__);
     if (!(layer < poTex->depth(0)))
-        ZYR_THROW_INTERNAL("Array Index too large");
+        throw InternalException(kUnit, __LINE__, "Array Index too large");
     ZYR_OGL_TABLE(glFramebufferTextureLayer)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + colorIndex, poTex->objectID(),
                                              static_cast<GLint>(level), static_cast<GLint>(layer));
 }
@@ -110,10 +114,10 @@ void Framebuffer::attach(Texture2DArray* poTex, unsigned layer, unsigned level, 
 void Framebuffer::attach(Texture2* poTex, unsigned level, unsigned colorIndex)
 {
     if (poTex == nullptr)
-        ZYR_THROW_INTERNAL("Enforce poTex != NULL");
+        throw InternalException(kUnit, __LINE__, "Enforce poTex != NULL");
     if (poTex->isBound())
-        ZYR_THROW_INTERNAL("Texture cannot be bound during attachment to framebuffer object");
-    requireBoundWithColorIndex(unboundForAttach, colorIndex, __FILE__, __LINE__);
+        throw InternalException(kUnit, __LINE__, "Texture cannot be bound during attachment to framebuffer object");
+    requireBoundWithColorIndex(unboundForAttach, colorIndex, kUnit, __LINE__);
     ZYR_OGL_TABLE(glFramebufferTexture2DEXT)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + colorIndex, poTex->target(),
                                              poTex->objectID(), static_cast<GLint>(level));
 }
@@ -121,8 +125,8 @@ void Framebuffer::attach(Texture2* poTex, unsigned level, unsigned colorIndex)
 void Framebuffer::attach(Renderbuffer* poBuffer, unsigned colorIndex)
 {
     if (poBuffer == nullptr)
-        ZYR_THROW_INTERNAL("Enforce poBuffer != NULL");
-    requireBoundWithColorIndex(unboundForAttach, colorIndex, __FILE__, __LINE__);
+        throw InternalException(kUnit, __LINE__, "Enforce poBuffer != NULL");
+    requireBoundWithColorIndex(unboundForAttach, colorIndex, kUnit, __LINE__);
     requireIndexForPoint(poBuffer->attachment(), colorIndex);
     ZYR_OGL_TABLE(glFramebufferRenderbufferEXT)(GL_FRAMEBUFFER, poBuffer->attachment() + colorIndex,
                                                 GL_RENDERBUFFER, poBuffer->objectID());
@@ -134,8 +138,8 @@ void Framebuffer::attach(Renderbuffer* poBuffer, unsigned colorIndex)
 void Framebuffer::detach(Texture2* poTex, unsigned colorIndex)
 {
     if (poTex == nullptr)
-        ZYR_THROW_INTERNAL("Enforce poTex != NULL");
-    requireBoundWithColorIndex(unboundForDetach, colorIndex, __FILE__, __LINE__);
+        throw InternalException(kUnit, __LINE__, "Enforce poTex != NULL");
+    requireBoundWithColorIndex(unboundForDetach, colorIndex, kUnit, __LINE__);
     ZYR_OGL_TABLE(glFramebufferTexture2DEXT)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + colorIndex, poTex->target(), 0,
                                              0);
 }
@@ -143,8 +147,8 @@ void Framebuffer::detach(Texture2* poTex, unsigned colorIndex)
 void Framebuffer::detach(Renderbuffer* poBuffer, unsigned colorIndex)
 {
     if (poBuffer == nullptr)
-        ZYR_THROW_INTERNAL("Enforce poBuffer != NULL");
-    requireBoundWithColorIndex(unboundForDetach, colorIndex, __FILE__, __LINE__);
+        throw InternalException(kUnit, __LINE__, "Enforce poBuffer != NULL");
+    requireBoundWithColorIndex(unboundForDetach, colorIndex, kUnit, __LINE__);
     requireIndexForPoint(poBuffer->attachment(), colorIndex);
     ZYR_OGL_TABLE(glFramebufferRenderbufferEXT)(GL_FRAMEBUFFER, poBuffer->attachment() + colorIndex,
                                                 GL_RENDERBUFFER, 0);

@@ -12,6 +12,11 @@
 
 namespace ZYR::OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/PixelUnpackParameters";
+} // namespace
+
 using internal::low32;
 
 PixelUnpackParameters::PixelUnpackParameters()
@@ -27,7 +32,8 @@ void PixelUnpackParameters::setAlignment(unsigned bytes)
     case 2: alignment_ = ALIGNMENT_2; break;
     case 4: alignment_ = ALIGNMENT_4; break;
     case 8: alignment_ = ALIGNMENT_8; break;
-    default: ZYR_THROW_INTERNAL("!\"Unsupported aligment in PixelUnpackParameters::setAlignment!\"");
+    default: throw InternalException(kUnit, __LINE__,
+                            "!\"Unsupported aligment in PixelUnpackParameters::setAlignment!\"");
     }
 }
 
@@ -49,7 +55,7 @@ void PixelUnpackParameters::apply() const
     case ALIGNMENT_2: bytes = 2; break;
     case ALIGNMENT_4: bytes = 4; break;
     case ALIGNMENT_8: bytes = 8; break;
-    default: ZYR_THROW_INTERNAL("Enum value not recognized");
+    default: throw InternalException(kUnit, __LINE__, "Enum value not recognized");
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, bytes);
 }

@@ -19,6 +19,9 @@ namespace ZYR::OGL {
 
 namespace {
 
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Program";
+
 // The attached shaders are read this many at a time.
 constexpr GLsizei attachedBatch = 64;
 // Passes of the detach-by-kind operations.
@@ -53,7 +56,7 @@ AttachedShaders attachedShaders(GLuint program)
 template <class Kind>
 void loadShader(Program& program, unsigned int count, char const** strings, int* lengths)
 {
-    internal::ScopedOwner<Kind> const shader(internal::newTagged<Kind>(__FILE__, __LINE__), __FILE__, __LINE__);
+    internal::ScopedOwner<Kind> const shader(internal::newTagged<Kind>(kUnit, __LINE__), kUnit, __LINE__);
     shader->load(count, strings, lengths);
     shader->compile(false);
     program.attach(shader.get());
@@ -64,10 +67,10 @@ void loadShader(Program& program, unsigned int count, char const** strings, int*
 Program::Program()
 {
     if (!ExtensionManager::Instance()->isSupported(OPEN_GL_2_0))
-        ZYR_THROW_INTERNAL("ExtensionManager::Instance()->isSupported(OPEN_GL_2_0)");
+        throw InternalException(kUnit, __LINE__, "ExtensionManager::Instance()->isSupported(OPEN_GL_2_0)");
     _hObject = ZYR_OGL_TABLE(glCreateProgram)();
     if (_hObject == 0)
-        ZYR_THROW_INTERNAL("_hObject != 0");
+        throw InternalException(kUnit, __LINE__, "_hObject != 0");
 }
 
 Program::~Program()
@@ -83,14 +86,14 @@ bool Program::isSupported()
 void Program::attach(VertexShader* shader)
 {
     if (!shader->isLoaded())
-        ZYR_THROW_INTERNAL("Vertex shader must be loaded before attaching");
+        throw InternalException(kUnit, __LINE__, "Vertex shader must be loaded before attaching");
     ZYR_OGL_TABLE(glAttachShader)(_hObject, shader->objectID());
 }
 
 void Program::attach(FragmentShader* shader)
 {
     if (!shader->isLoaded())
-        ZYR_THROW_INTERNAL("Fragment shader must be loaded before attaching");
+        throw InternalException(kUnit, __LINE__, "Fragment shader must be loaded before attaching");
     ZYR_OGL_TABLE(glAttachShader)(_hObject, shader->objectID());
 }
 
@@ -163,8 +166,9 @@ void Program::link(bool checkErrors)
     if (!isLinked()) {
         int const length = getInfoLogLength();
         if (length > 1)
-            ZYR_THROW_INTERNAL(("Program Link Error: \n" + internal::readInfoLog(length, readLog)).c_str());
-        ZYR_THROW_INTERNAL("Unknown Program Link Error\n");
+            throw InternalException(kUnit, __LINE__,
+                                    ("Program Link Error: \n" + internal::readInfoLog(length, readLog)).c_str());
+        throw InternalException(kUnit, __LINE__, "Unknown Program Link Error\n");
     }
     int const length = getInfoLogLength();
     // A successful link's log is read only for the software fall-back.
@@ -172,7 +176,7 @@ void Program::link(bool checkErrors)
         return;
     std::string const log = internal::readInfoLog(length, readLog);
     if (log.find("run in software") != std::string::npos)
-        ZYR_THROW_INTERNAL(("Program Link Error(Falling to Software): \n" + log).c_str());
+        throw InternalException(kUnit, __LINE__, ("Program Link Error(Falling to Software): \n" + log).c_str());
 }
 
 bool Program::isLinked() const
@@ -200,7 +204,7 @@ void Program::getInfoLog(int maxLength, char* log)
 void Program::enable()
 {
     if (!isLinked())
-        ZYR_THROW_INTERNAL("Program must be linked before being enabled");
+        throw InternalException(kUnit, __LINE__, "Program must be linked before being enabled");
     ZYR_OGL_TABLE(glUseProgram)(_hObject);
 }
 
@@ -239,27 +243,27 @@ void Program::requireLinked(char const* text, char const* file, int line) const
 
 unsigned int Program::getActiveUniformCount() const
 {
-    requireLinked("Program must be linked to get active uniform count", __FILE__, __LINE__);
+    requireLinked("Program must be linked to get active uniform count", kUnit, __LINE__);
     return static_cast<unsigned int>(parameter(_hObject, GL_ACTIVE_UNIFORMS));
 }
 
 void Program::getActiveUniform(unsigned int index, int bufSize, int* size, unsigned int* type, char* name) const
 {
-    requireLinked("Program must be linked to get active uniform count", __FILE__, __LINE__);
+    requireLinked("Program must be linked to get active uniform count", kUnit, __LINE__);
     GLsizei written = 0;
     ZYR_OGL_TABLE(glGetActiveUniform)(_hObject, index, bufSize, &written, size, type, name);
 }
 
 int Program::getMaxUniformStringLength() const
 {
-    requireLinked("Program must be linked to get active uniform count", __FILE__, __LINE__);
+    requireLinked("Program must be linked to get active uniform count", kUnit, __LINE__);
     return parameter(_hObject, GL_ACTIVE_UNIFORM_MAX_LENGTH);
 }
 
 void Program::requireEnabled() const
 {
     if (!isEnabled())
-        ZYR_THROW_INTERNAL("Program must be enabled to set uniform parameter");
+        throw InternalException(kUnit, __LINE__, "Program must be enabled to set uniform parameter");
 }
 
 void Program::sendIntValues(int location, int n, int const* v) const

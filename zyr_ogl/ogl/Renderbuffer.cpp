@@ -15,6 +15,9 @@ namespace ZYR::OGL {
 
 namespace {
 
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Renderbuffer";
+
 // The framebuffer-object extension's unsized stencil format; the system
 // header has no name for it.
 constexpr unsigned stencilIndexFormat = 0x8D45;
@@ -46,18 +49,21 @@ Renderbuffer::Renderbuffer(unsigned format, int width, int height)
       width_(width), height_(height)
 {
     if (!ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT))
-        ZYR_THROW_INTERNAL("ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT)");
+        throw InternalException(kUnit, __LINE__,
+                                "ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT)");
     if (width > maxSize())
-        ZYR_THROW_INTERNAL(internal::compose("Can't create renderbuffer of width ", width, ", a max width of ",
-                                             maxSize(), " is supported")
-                               .c_str());
+        throw InternalException(kUnit, __LINE__,
+                                internal::compose("Can't create renderbuffer of width ", width,
+                                                  ", a max width of ", maxSize(), " is supported")
+                                    .c_str());
     if (height > maxSize())
-        ZYR_THROW_INTERNAL(internal::compose("Can't create renderbuffer of height ", height, ", a max height of ",
-                                             maxSize(), " is supported")
-                               .c_str());
+        throw InternalException(kUnit, __LINE__,
+                                internal::compose("Can't create renderbuffer of height ", height,
+                                                  ", a max height of ", maxSize(), " is supported")
+                                    .c_str());
     // Refused before any storage is made, so that nothing goes to
     // renderbuffer 0 and the binding stays untouched.
-    n_ObjectID = internal::generateName(ZYR_OGL_TABLE(glGenRenderbuffersEXT), __FILE__, __LINE__);
+    n_ObjectID = internal::generateName(ZYR_OGL_TABLE(glGenRenderbuffersEXT), kUnit, __LINE__);
     try {
         GLuint const saved = getBoundID();
         bind();
@@ -97,7 +103,7 @@ void Renderbuffer::bind()
 void Renderbuffer::unbind()
 {
     if (!isBound())
-        ZYR_THROW_INTERNAL("Framebuffer object must be bound before calling unbind()");
+        throw InternalException(kUnit, __LINE__, "Framebuffer object must be bound before calling unbind()");
     ZYR_OGL_TABLE(glBindRenderbufferEXT)(GL_RENDERBUFFER, 0);
 }
 

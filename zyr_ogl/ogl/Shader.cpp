@@ -17,6 +17,9 @@ namespace ZYR::OGL {
 
 namespace {
 
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Shader";
+
 GLint parameter(GLuint shader, GLenum pname)
 {
     GLint value = 0;
@@ -40,17 +43,17 @@ bool Shader::isSupported()
 Shader::Shader(ShaderType type)
 {
     if (!ExtensionManager::Instance()->isSupported(OPEN_GL_2_0))
-        ZYR_THROW_INTERNAL("ExtensionManager::Instance()->isSupported(OPEN_GL_2_0)");
+        throw InternalException(kUnit, __LINE__, "ExtensionManager::Instance()->isSupported(OPEN_GL_2_0)");
     GLenum glType = 0;
     switch (type) {
     case FRAGMENT_SHADER: glType = GL_FRAGMENT_SHADER; break;
     case VERTEX_SHADER: glType = GL_VERTEX_SHADER; break;
-    default: ZYR_THROW_INTERNAL("!\"Type enums are not all properly translated.\"");
+    default: throw InternalException(kUnit, __LINE__, "!\"Type enums are not all properly translated.\"");
     }
     _hObject = ZYR_OGL_TABLE(glCreateShader)(glType);
     // Refused here rather than in the destructor, which must not throw.
     if (_hObject == 0)
-        ZYR_THROW_INTERNAL("_hObject != 0");
+        throw InternalException(kUnit, __LINE__, "_hObject != 0");
 }
 
 Shader::~Shader()
@@ -70,10 +73,10 @@ void Shader::compile(bool checkErrors)
         return;
     int const length = getInfoLogLength();
     if (length == 0)
-        ZYR_THROW_INTERNAL("Unknown Compile Error.");
+        throw InternalException(kUnit, __LINE__, "Unknown Compile Error.");
     std::string const log =
         internal::readInfoLog(length, [this](int maxLength, char* buffer) { getInfoLog(maxLength, buffer); });
-    ZYR_THROW_INTERNAL(("Program Compile Error: \n" + log).c_str());
+    throw InternalException(kUnit, __LINE__, ("Program Compile Error: \n" + log).c_str());
 }
 
 bool Shader::isCompiled() const

@@ -9,6 +9,11 @@
 
 namespace ZYR::OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/StateObject";
+} // namespace
+
 StateObject_2_0::StateObject_2_0()
     : currentColor_(1, 1, 1, 1), currentSecondaryColor_(0, 0, 0, 1), currentIndex_(1), maxTextureCoords_(0),
       currentNormal_(0, 0, 1), currentFogCoord_(0), currentRasterPosition_(0, 0, 0, 1), currentRasterDistance_(0),
@@ -41,14 +46,14 @@ StateObject_2_0 StateObject_2_0::CurrentState()
 float4 StateObject_2_0::currentTextureCoords(std::uint64_t iTexture) const
 {
     if (!(iTexture < maxTextureCoords()))
-        ZYR_THROW_INTERNAL("iTexture < maxTextureCoords()");
+        throw InternalException(kUnit, __LINE__, "iTexture < maxTextureCoords()");
     return currentTextureCoords_[iTexture];
 }
 
 float4 StateObject_2_0::currentRasterTextureCoords(std::uint64_t iTexture) const
 {
     if (!(iTexture < maxTextureCoords()))
-        ZYR_THROW_INTERNAL("iTexture < maxTextureCoords()");
+        throw InternalException(kUnit, __LINE__, "iTexture < maxTextureCoords()");
     return currentRasterTextureCoords_[iTexture];
 }
 

@@ -19,16 +19,21 @@
 
 namespace ZYR::OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Texture";
+} // namespace
+
 using namespace internal::texture_tables;
 
 #define ZYR_OGL_TRANSLATORS(Enum, rows, text)                                                                \
     unsigned Texture::Enum##2GL(Enum value)                                                                  \
     {                                                                                                        \
-        return internal::toGL(rows, value, text, __FILE__, __LINE__);                                        \
+        return internal::toGL(rows, value, text, kUnit, __LINE__);                                        \
     }                                                                                                        \
     Texture::Enum Texture::GL2##Enum(unsigned token)                                                         \
     {                                                                                                        \
-        return internal::fromGL<Enum>(rows, token, text, __FILE__, __LINE__);                                \
+        return internal::fromGL<Enum>(rows, token, text, kUnit, __LINE__);                                \
     }
 
 ZYR_OGL_TRANSLATORS(Filter, filters, "!\"Filter enums are not all properly translated.\"")
@@ -50,7 +55,7 @@ char const* const notSized = "InternalFormat enums are not all properly sized.";
 void requireRowAlignment(unsigned alignment)
 {
     if (alignment != 1 && alignment != 2 && alignment != 4 && alignment != 8)
-        ZYR_THROW_INTERNAL("Invalid row byte alignment (must be of 1, 2, 4, or 8).");
+        throw InternalException(kUnit, __LINE__, "Invalid row byte alignment (must be of 1, 2, 4, or 8).");
 }
 
 } // namespace
@@ -63,7 +68,7 @@ Texture::Texture(Target target, TargetBinding binding, InternalFormat internalFo
     GLuint name = 0;
     glGenTextures(1, &name);
     if (name == 0)
-        ZYR_THROW_INTERNAL("Texture:: contructor failed to allocate new GPU texture resource");
+        throw InternalException(kUnit, __LINE__, "Texture:: contructor failed to allocate new GPU texture resource");
     n_ObjectID = name;
 }
 
@@ -118,22 +123,22 @@ void Texture::enableAutoMIPGeneration(bool enable)
 
 std::uint64_t Texture::Channels(InternalFormat internalFormat)
 {
-    return internal::rowOf(internalFormats, internalFormat, notSized, __FILE__, __LINE__).channels;
+    return internal::rowOf(internalFormats, internalFormat, notSized, kUnit, __LINE__).channels;
 }
 
 std::uint64_t Texture::Channels(Format format)
 {
-    return internal::rowOf(formats, format, notSized, __FILE__, __LINE__).channels;
+    return internal::rowOf(formats, format, notSized, kUnit, __LINE__).channels;
 }
 
 std::uint64_t Texture::SizeInBytes(InternalFormat internalFormat, std::uint64_t width, std::uint64_t height,
                                    std::uint64_t depth)
 {
-    InternalFormatRow const& row = internal::rowOf(internalFormats, internalFormat, notSized, __FILE__, __LINE__);
+    InternalFormatRow const& row = internal::rowOf(internalFormats, internalFormat, notSized, kUnit, __LINE__);
     if (row.bytesPerChannel == 0) {
         std::string const text =
             std::string("Texture::SizeInBytes Unknown color channels for format ") + TokenName(row.token);
-        ZYR_THROW_INTERNAL(text.c_str());
+        throw InternalException(kUnit, __LINE__, text.c_str());
     }
     return row.channels * row.bytesPerChannel * width * height * depth;
 }

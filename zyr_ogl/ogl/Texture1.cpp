@@ -16,6 +16,11 @@
 
 namespace ZYR::OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Texture1";
+} // namespace
+
 using internal::low32;
 using internal::offsetPointer;
 
@@ -24,7 +29,7 @@ Texture1::Texture1(Target target, TargetBinding binding, InternalFormat internal
     : Texture(target, binding, internalFormat, width, 1, 1)
 {
     if (!TextureState::supportsNonPowerOfTwo() && !isPowerOfTwo(static_cast<std::uint32_t>(width)))
-        ZYR_THROW_INTERNAL("Texture1::ctor hardware only supports power of two textures");
+        throw InternalException(kUnit, __LINE__, "Texture1::ctor hardware only supports power of two textures");
 
     ScopedBind const bound(this->target(), getBoundID(), n_ObjectID);
     GLint const glFormat = static_cast<GLint>(InternalFormat2GL(internalFormat));
@@ -46,7 +51,7 @@ void Texture1::setWrap(WrapMode s)
 
 std::uint64_t Texture1::pixelDataSize(unsigned level, Format format, Type type) const
 {
-    std::uint64_t const bytes = pixelTypeBytes(type, __FILE__, __LINE__);
+    std::uint64_t const bytes = pixelTypeBytes(type, kUnit, __LINE__);
     return Channels(format) * width(level) * bytes;
 }
 
@@ -59,7 +64,7 @@ void Texture1::getPixelData(void* data, int level, unsigned glFormat, unsigned g
 void Texture1::getPixelData(Buffer* buffer, int offset, int level, unsigned glFormat, unsigned glType) const
 {
     verifyCurrentTextureObject();
-    requireUnmapped(buffer, __FILE__, __LINE__);
+    requireUnmapped(buffer, kUnit, __LINE__);
     // The read uses an alignment of 1, the caller's pack state comes back.
     pushAndSetReadbackByteAlignment(1);
     PixelStorePop const pop;
@@ -80,7 +85,7 @@ void Texture1::subImage(int level, int xoffset, std::uint64_t width, Format form
                         PixelUnpackParameters const& unpack)
 {
     verifyCurrentTextureObject();
-    checkSpan(width, "error subimage width of zero supplied", level, __FILE__, __LINE__);
+    checkSpan(width, "error subimage width of zero supplied", level, kUnit, __LINE__);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     PixelStorePop const pop;
     unpack.apply();
@@ -91,8 +96,8 @@ void Texture1::subImage(int level, int xoffset, std::uint64_t width, Format form
                         std::uint64_t offset, PixelUnpackParameters const& unpack)
 {
     verifyCurrentTextureObject();
-    checkSpan(width, "error subimage width of zero supplied", level, __FILE__, __LINE__);
-    requireUploadSource(buffer, offset, __FILE__, __LINE__);
+    checkSpan(width, "error subimage width of zero supplied", level, kUnit, __LINE__);
+    requireUploadSource(buffer, offset, kUnit, __LINE__);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     PixelStorePop const pop;
     unpack.apply();
@@ -105,7 +110,7 @@ void Texture1::subImage(int level, int xoffset, std::uint64_t width, Format form
 void Texture1::copyTexSubImage(int level, int xoffset, int x, int y, std::uint64_t width)
 {
     verifyCurrentTextureObject();
-    checkSpan(width, "error copySubimage width of zero supplied", level, __FILE__, __LINE__);
+    checkSpan(width, "error copySubimage width of zero supplied", level, kUnit, __LINE__);
     glCopyTexSubImage1D(target(), level, xoffset, x, y, low32(width));
 }
 

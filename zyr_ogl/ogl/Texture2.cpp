@@ -19,6 +19,11 @@
 
 namespace ZYR::OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Texture2";
+} // namespace
+
 using internal::low32;
 using internal::offsetPointer;
 
@@ -32,12 +37,13 @@ Texture2::Texture2(Target target, TargetBinding binding, InternalFormat internal
     if (!TextureState::supportsNonPowerOfTwo() &&
         !Texture::IsTargetSupported(GL_TEXTURE_RECTANGLE_ARB) &&
         !(isPowerOfTwo(static_cast<std::uint32_t>(width)) && isPowerOfTwo(static_cast<std::uint32_t>(height))))
-        ZYR_THROW_INTERNAL("Texture2::ctor hardware only supports power of two textures");
+        throw InternalException(kUnit, __LINE__, "Texture2::ctor hardware only supports power of two textures");
 
     ScopedBind const bound(this->target(), getBoundID(), n_ObjectID);
     if (clientStorage != nullptr) {
         if (!ExtensionManager::Instance()->isSupported(GL_APPLE_CLIENT_STORAGE))
-            ZYR_THROW_INTERNAL("ExtensionManager::Instance()->isSupported(GL_APPLE_CLIENT_STORAGE)");
+            throw InternalException(kUnit, __LINE__,
+                                    "ExtensionManager::Instance()->isSupported(GL_APPLE_CLIENT_STORAGE)");
         // The hint belongs to this texture's own target.
         glTexParameteri(this->target(), GL_TEXTURE_STORAGE_HINT_APPLE, GL_STORAGE_SHARED_APPLE);
         glPixelStorei(GL_UNPACK_CLIENT_STORAGE_APPLE, 1);
@@ -71,14 +77,14 @@ Texture2::Texture2(Target target, TargetBinding binding, InternalFormat internal
 void Texture2::setWrap(WrapMode s, WrapMode t)
 {
     if (!isBound())
-        ZYR_THROW_INTERNAL("Texture must be enabled (bound & active)");
+        throw InternalException(kUnit, __LINE__, "Texture must be enabled (bound & active)");
     glTexParameteri(target(), GL_TEXTURE_WRAP_S, static_cast<GLint>(WrapMode2GL(s)));
     glTexParameteri(target(), GL_TEXTURE_WRAP_T, static_cast<GLint>(WrapMode2GL(t)));
 }
 
 std::uint64_t Texture2::pixelDataSize(unsigned level, Format format, Type type) const
 {
-    std::uint64_t const bytes = pixelTypeBytes(type, __FILE__, __LINE__);
+    std::uint64_t const bytes = pixelTypeBytes(type, kUnit, __LINE__);
     // The levels of an array hold every layer.
     std::uint64_t const rows = target() == GL_TEXTURE_1D_ARRAY ? height(0) : height(level);
     return Channels(format) * width(level) * rows * bytes;
@@ -88,9 +94,9 @@ void Texture2::getPixelData(void* data, int level, Format format, Type type, uns
 {
     verifyCurrentTextureObject();
     if (!isBound())
-        ZYR_THROW_INTERNAL("Texture must be bound");
+        throw InternalException(kUnit, __LINE__, "Texture must be bound");
     if (format == FORMAT_COLOR_INDEX)
-        ZYR_THROW_INTERNAL("COLOR_INDEX not allowed here!");
+        throw InternalException(kUnit, __LINE__, "COLOR_INDEX not allowed here!");
     pushAndSetReadbackByteAlignment(rowAlignment);
     PixelStorePop const pop;
     glGetTexImage(target(), level, Format2GL(format), Type2GL(type), data);
@@ -101,10 +107,10 @@ void Texture2::getPixelData(Buffer* buffer, std::uint64_t offset, int level, For
 {
     verifyCurrentTextureObject();
     if (!isBound())
-        ZYR_THROW_INTERNAL("Texture must be bound");
-    requireUnmapped(buffer, __FILE__, __LINE__);
+        throw InternalException(kUnit, __LINE__, "Texture must be bound");
+    requireUnmapped(buffer, kUnit, __LINE__);
     if (format == FORMAT_COLOR_INDEX)
-        ZYR_THROW_INTERNAL("COLOR_INDEX not allowed here!");
+        throw InternalException(kUnit, __LINE__, "COLOR_INDEX not allowed here!");
     pushAndSetReadbackByteAlignment(rowAlignment);
     PixelStorePop const pop;
     GLuint const saved = bindForPack(buffer);
@@ -117,7 +123,7 @@ void Texture2::subImage(int level, int xoffset, int yoffset, std::uint64_t width
 {
     verifyCurrentTextureObject();
     checkRectangle(width, height, "error subimage width of zero supplied", "error subimage height of zero supplied",
-                   level, __FILE__, __LINE__);
+                   level, kUnit, __LINE__);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     PixelStorePop const pop;
     unpack.apply();
@@ -131,8 +137,8 @@ void Texture2::subImage(int level, int xoffset, int yoffset, std::uint64_t width
 {
     verifyCurrentTextureObject();
     checkRectangle(width, height, "error subimage width of zero supplied", "error subimage height of zero supplied",
-                   level, __FILE__, __LINE__);
-    requireUploadSource(buffer, offset, __FILE__, __LINE__);
+                   level, kUnit, __LINE__);
+    requireUploadSource(buffer, offset, kUnit, __LINE__);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     PixelStorePop const pop;
     unpack.apply();
@@ -147,7 +153,7 @@ void Texture2::copyTexSubImage(int level, int xoffset, int yoffset, int x, int y
 {
     verifyCurrentTextureObject();
     checkRectangle(width, height, "error copySubimage width of zero supplied",
-                   "error copySubimage height of zero supplied", level, __FILE__, __LINE__);
+                   "error copySubimage height of zero supplied", level, kUnit, __LINE__);
     glCopyTexSubImage2D(target(), level, xoffset, yoffset, x, y, low32(width), low32(height));
 }
 

@@ -18,6 +18,11 @@
 
 namespace ZYR::OGL {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/Texture3";
+} // namespace
+
 using internal::low32;
 using internal::offsetPointer;
 
@@ -27,7 +32,7 @@ void Texture3::requireSupportedSize() const
         !(isPowerOfTwo(static_cast<std::uint32_t>(width(0))) &&
           isPowerOfTwo(static_cast<std::uint32_t>(height(0))) &&
           isPowerOfTwo(static_cast<std::uint32_t>(Texture::depth(0)))))
-        ZYR_THROW_INTERNAL("Texture3::ctor hardware only supports power of two textures");
+        throw InternalException(kUnit, __LINE__, "Texture3::ctor hardware only supports power of two textures");
 }
 
 Texture3::Texture3(Target target, TargetBinding binding, InternalFormat internalFormat, std::uint64_t width,
@@ -88,7 +93,7 @@ void Texture3::setWrap(WrapMode s, WrapMode t, WrapMode r)
 
 std::uint64_t Texture3::pixelDataSize(unsigned level, Format format, Type type) const
 {
-    std::uint64_t const bytes = pixelTypeBytes(type, __FILE__, __LINE__);
+    std::uint64_t const bytes = pixelTypeBytes(type, kUnit, __LINE__);
     return Channels(format) * depth(level) * width(level) * height(level) * bytes;
 }
 
@@ -96,7 +101,7 @@ void Texture3::getPixelData(void* data, int level, Format format, Type type, uns
 {
     verifyCurrentTextureObject();
     if (format == FORMAT_COLOR_INDEX)
-        ZYR_THROW_INTERNAL("COLOR_INDEX not allowed here!");
+        throw InternalException(kUnit, __LINE__, "COLOR_INDEX not allowed here!");
     pushAndSetReadbackByteAlignment(rowAlignment);
     PixelStorePop const pop;
     glGetTexImage(target(), level, Format2GL(format), Type2GL(type), data);
@@ -106,7 +111,7 @@ void Texture3::getPixelData(Buffer* buffer, int offset, int level, Format format
                             unsigned rowAlignment) const
 {
     verifyCurrentTextureObject();
-    requireUnmapped(buffer, __FILE__, __LINE__);
+    requireUnmapped(buffer, kUnit, __LINE__);
     pushAndSetReadbackByteAlignment(rowAlignment);
     PixelStorePop const pop;
     GLuint const saved = bindForPack(buffer);
@@ -134,7 +139,7 @@ void Texture3::subImage(int level, int xoffset, int yoffset, int zoffset, std::u
                         PixelUnpackParameters const& unpack)
 {
     verifyCurrentTextureObject();
-    checkBox(width, height, depth, level, __FILE__, __LINE__);
+    checkBox(width, height, depth, level, kUnit, __LINE__);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     PixelStorePop const pop;
     unpack.apply();
@@ -147,8 +152,8 @@ void Texture3::subImage(int level, int xoffset, int yoffset, int zoffset, std::u
                         std::uint64_t offset, PixelUnpackParameters const& unpack)
 {
     verifyCurrentTextureObject();
-    checkBox(width, height, depth, level, __FILE__, __LINE__);
-    requireUploadSource(buffer, offset, __FILE__, __LINE__);
+    checkBox(width, height, depth, level, kUnit, __LINE__);
+    requireUploadSource(buffer, offset, kUnit, __LINE__);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     PixelStorePop const pop;
     unpack.apply();
@@ -163,7 +168,7 @@ void Texture3::copyTexSubImage(int level, int xoffset, int yoffset, int zoffset,
 {
     verifyCurrentTextureObject();
     checkRectangle(width, height, "error copySubimage width of zero supplied",
-                   "error copySubimage height of zero supplied", level, __FILE__, __LINE__);
+                   "error copySubimage height of zero supplied", level, kUnit, __LINE__);
     ZYR_OGL_TABLE(glCopyTexSubImage3D)(target(), level, xoffset, yoffset, zoffset, x, y, low32(width),
                                        low32(height));
 }

@@ -26,12 +26,15 @@ unsigned TextureUnit::nMaxTextureUnit_ = 0;
 
 namespace {
 
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/TextureUnit";
+
 constexpr unsigned environments[] = {GL_ADD, GL_BLEND, GL_COMBINE, GL_DECAL, GL_MODULATE, GL_REPLACE};
 
 char const* const untranslatedEnvironment = "!\"Environment enums are not all properly translated.\"";
 
 struct DestroyUnit {
-    void operator()(TextureUnit* unit) const { ZYR::destroy(unit, __FILE__, __LINE__); }
+    void operator()(TextureUnit* unit) const { ZYR::destroy(unit, kUnit, __LINE__); }
 };
 
 } // namespace
@@ -43,8 +46,8 @@ TextureUnit::TextureUnit(std::uint64_t unit) : nUnit_(unit)
 void TextureUnit::initialize()
 {
     if (pavUnits_ != nullptr)
-        ZYR_THROW_INTERNAL("!pavUnits_");
-    pavUnits_ = internal::newTagged<AutoVector<TextureUnit>>(__FILE__, __LINE__);
+        throw InternalException(kUnit, __LINE__, "!pavUnits_");
+    pavUnits_ = internal::newTagged<AutoVector<TextureUnit>>(kUnit, __LINE__);
     isInitialized_ = true;
 }
 
@@ -52,8 +55,8 @@ void TextureUnit::terminate()
 {
     isInitialized_ = false;
     if (pavUnits_ == nullptr)
-        ZYR_THROW_INTERNAL("pavUnits_");
-    ZYR::destroy(pavUnits_, __FILE__, __LINE__);
+        throw InternalException(kUnit, __LINE__, "pavUnits_");
+    ZYR::destroy(pavUnits_, kUnit, __LINE__);
     pavUnits_ = nullptr;
 }
 
@@ -62,7 +65,7 @@ void TextureUnit::fill(AutoVector<TextureUnit>& units, unsigned count)
     units.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
         // Held until the list has taken it, so a failing append frees it.
-        std::unique_ptr<TextureUnit, DestroyUnit> unit(new (MEMORY_TYPE_DEFAULT, __FILE__, __LINE__) TextureUnit(i));
+        std::unique_ptr<TextureUnit, DestroyUnit> unit(new (MEMORY_TYPE_DEFAULT, kUnit, __LINE__) TextureUnit(i));
         if (!unit)
             throw std::bad_alloc();
         units.push_back(unit.get());
@@ -73,7 +76,7 @@ void TextureUnit::fill(AutoVector<TextureUnit>& units, unsigned count)
 void TextureUnit::Create(unsigned count)
 {
     if (!isInitialized())
-        ZYR_THROW_INTERNAL("isInitialized()");
+        throw InternalException(kUnit, __LINE__, "isInitialized()");
     AutoVector<TextureUnit> units;
     fill(units, count);
     // The previous units leave with the local list.
@@ -83,7 +86,7 @@ void TextureUnit::Create(unsigned count)
 void TextureUnit::Create(Context* /*context*/)
 {
     if (nMaxTextureUnit_ != 0)
-        ZYR_THROW_INTERNAL("0 == nMaxTextureUnit_");
+        throw InternalException(kUnit, __LINE__, "0 == nMaxTextureUnit_");
     unsigned const count = ExtensionManager::Instance()->numberOfTextureUnits();
     AutoVector<TextureUnit> units;
     fill(units, count);
@@ -96,7 +99,7 @@ void TextureUnit::Create(Context* /*context*/)
 void TextureUnit::Destroy()
 {
     if (!isInitialized())
-        ZYR_THROW_INTERNAL("isInitialized()");
+        throw InternalException(kUnit, __LINE__, "isInitialized()");
     pavUnits_->clear();
     nMaxTextureUnit_ = 0;
 }
@@ -109,30 +112,30 @@ bool TextureUnit::isInitialized()
 TextureUnit* TextureUnit::Unit(unsigned unit)
 {
     if (!isInitialized_)
-        ZYR_THROW_INTERNAL("isInitialized()");
+        throw InternalException(kUnit, __LINE__, "isInitialized()");
     if (!(unit < ExtensionManager::Instance()->numberOfTextureUnits()))
-        ZYR_THROW_INTERNAL("unit < ExtensionManager::Instance()->numberOfTextureUnits()");
+        throw InternalException(kUnit, __LINE__, "unit < ExtensionManager::Instance()->numberOfTextureUnits()");
     if (pavUnits_ == nullptr)
-        ZYR_THROW_INTERNAL("pavUnits_");
+        throw InternalException(kUnit, __LINE__, "pavUnits_");
     if (!(unit < (*pavUnits_).size()))
-        ZYR_THROW_INTERNAL("unit < (*pavUnits_).size()");
+        throw InternalException(kUnit, __LINE__, "unit < (*pavUnits_).size()");
     return (*pavUnits_)[unit];
 }
 
 unsigned TextureUnit::Environment2GL(Environment environment)
 {
-    return internal::toGL(environments, environment, untranslatedEnvironment, __FILE__, __LINE__);
+    return internal::toGL(environments, environment, untranslatedEnvironment, kUnit, __LINE__);
 }
 
 TextureUnit::Environment TextureUnit::GL2Environment(unsigned token)
 {
-    return internal::fromGL<Environment>(environments, token, untranslatedEnvironment, __FILE__, __LINE__);
+    return internal::fromGL<Environment>(environments, token, untranslatedEnvironment, kUnit, __LINE__);
 }
 
 void TextureUnit::verifyActiveTexture() const
 {
     if (!isInitialized_)
-        ZYR_THROW_INTERNAL("TextureUnit::Create() was not called (Singleton not created.)");
+        throw InternalException(kUnit, __LINE__, "TextureUnit::Create() was not called (Singleton not created.)");
 }
 
 void TextureUnit::bindName(unsigned target, unsigned name) const
@@ -144,35 +147,35 @@ void TextureUnit::bindName(unsigned target, unsigned name) const
 void TextureUnit::bind(Texture1D const* tex1D) const
 {
     if (tex1D == nullptr)
-        ZYR_THROW_INTERNAL("Enforce tex1D != NULL");
+        throw InternalException(kUnit, __LINE__, "Enforce tex1D != NULL");
     bindName(GL_TEXTURE_1D, tex1D->objectID());
 }
 
 void TextureUnit::bind(Texture2D const* tex2D) const
 {
     if (tex2D == nullptr)
-        ZYR_THROW_INTERNAL("Enforce tex2D != NULL");
+        throw InternalException(kUnit, __LINE__, "Enforce tex2D != NULL");
     bindName(GL_TEXTURE_2D, tex2D->objectID());
 }
 
 void TextureUnit::bind(Texture3D const* tex3D) const
 {
     if (tex3D == nullptr)
-        ZYR_THROW_INTERNAL("Enforce tex3D != NULL");
+        throw InternalException(kUnit, __LINE__, "Enforce tex3D != NULL");
     bindName(GL_TEXTURE_3D, tex3D->objectID());
 }
 
 void TextureUnit::bind(Texture2DArray const* tex) const
 {
     if (tex == nullptr)
-        ZYR_THROW_INTERNAL("Enforce tex != NULL");
+        throw InternalException(kUnit, __LINE__, "Enforce tex != NULL");
     bindName(GL_TEXTURE_2D_ARRAY, tex->objectID());
 }
 
 void TextureUnit::bind(TextureRECT const* texRECT) const
 {
     if (texRECT == nullptr)
-        ZYR_THROW_INTERNAL("Enforce texRECT != NULL");
+        throw InternalException(kUnit, __LINE__, "Enforce texRECT != NULL");
     bindName(GL_TEXTURE_RECTANGLE_ARB, texRECT->objectID());
 }
 

@@ -369,6 +369,13 @@ TEST(OpenGLTracerClass, WithoutNextInterceptorThrowsAndWritesNothing)
     OpenGLTracer tracer(out);
     EXPECT_EQ("Enforce interceptor() != NULL", zyr_test::failureText([&] { tracer.cgmGetError("scene", 42); }));
     EXPECT_EQ("", out.str());
+    try {
+        tracer.cgmGetError("scene", 42);
+        ADD_FAILURE() << "no exception";
+    } catch (ZYR::InternalException const& e) {
+        // The refusal is the tracer's own, not the caller's.
+        EXPECT_STREQ("zyr_ogl/extensionator/OpenGLTracer", e.file());
+    }
 
     rec::RecordingInterceptor below;
     tracer.setInterceptor(&below);

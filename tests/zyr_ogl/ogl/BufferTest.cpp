@@ -167,6 +167,12 @@ TEST_F(MissingBufferEntries, NamesTheMissingFunction)
     ASSERT_TRUE(Buffer::isSupported());
     EXPECT_EQ("ExtensionManager::Instance()->table().glGenBuffers != NULL",
               failureText([] { Buffer(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr); }));
+    try {
+        Buffer(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (ZYR::InternalException const& e) {
+        EXPECT_STREQ("zyr_ogl/ogl/Buffer", e.file());
+    }
 }
 
 TEST_F(BufferTest, NothingIsSupportedWithoutACurrentContext)

@@ -1,4 +1,6 @@
+#include "zyr_ogl/InternalWindow.h"
 #include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/ogl/AutoVector.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 #include "zyr_ogl/ogl/ContextWindowed_WIN_OS.h"
 #include "zyr_ogl/ogl/ContextWrapped.h"
@@ -9,6 +11,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +26,7 @@ using ZYR::OGL::ExtensionManager;
 using ZYR::OGL::internal::ContextBootstrap;
 using zyr_test::ContextAccess;
 using zyr_test::failureText;
+using zyr_test::failureUnit;
 using zyr_test::HostContext;
 using zyr_test::HostWindow;
 namespace seams = ZYR::platform::testing;
@@ -390,6 +394,43 @@ TEST_F(ContextTest, VerticalRetraceControlNeedsTheExtension)
     EXPECT_FALSE(Context::supportsVerticalRetraceControl());
     EXPECT_EQ("ContextWindowed::enableSyncToVerticalRetrace unsupported feature",
               failureText([&] { context.enableSyncToVerticalRetrace(true); }));
+    EXPECT_EQ("zyr_ogl/ogl/ContextWindowed_WIN_OS", failureUnit([&] { context.enableSyncToVerticalRetrace(true); }));
+}
+
+TEST_F(ContextTest, FailuresNameTheirSourceUnit)
+{
+    startLibrary();
+    struct Case {
+        char const* unit;
+        std::function<void()> fail;
+    };
+    Case const cases[] = {
+        {"zyr_ogl/ogl/Context_WIN_OS",
+         [] { ContextAccess::choosePixelFormat(NULL, BufferFormat(BufferFormat::RGB8), false); }},
+        {"zyr_ogl/ogl/Context_sharing",
+         [] {
+             HostContext const host;
+             ContextAccess const unregistered;
+             unregistered.isSharingWithCurrentContext();
+         }},
+        {"zyr_ogl/ogl/ContextWrapped", [] { ZYR::OGL::ContextWrapped(); }},
+        {"zyr_ogl/ogl/ContextOffscreen_WIN_OS", [] { ContextOffscreen(nullptr); }},
+        {"zyr_ogl/InternalWindow",
+         [] {
+             seams::failNextCalls("RegisterClassExA", 1, ERROR_CLASS_ALREADY_EXISTS);
+             ZYR::OGL::InternalWindow(0, 0);
+         }},
+        {"zyr_ogl/ogl/AutoVector",
+         [] {
+             ZYR::OGL::AutoVector<int> list;
+             list.resize(1);
+             list.resize(0);
+         }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.unit);
+        EXPECT_EQ(c.unit, failureUnit(c.fail));
+    }
 }
 
 } // namespace

@@ -4,12 +4,17 @@
 
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/ogl/Buffer.h"
+#include "zyr_ogl/ogl/BufferFormat.h"
 #include "zyr_ogl/ogl/Framebuffer.h"
 #include "zyr_ogl/ogl/PixelUnpackParameters.h"
 #include "zyr_ogl/ogl/Program.h"
 #include "zyr_ogl/ogl/Renderbuffer.h"
 #include "zyr_ogl/ogl/Shader.h"
+#include "zyr_ogl/ogl/StateObject.h"
+#include "zyr_ogl/ogl/Texture1.h"
 #include "zyr_ogl/ogl/Texture2.h"
+#include "zyr_ogl/ogl/Texture3.h"
+#include "zyr_ogl/ogl/TextureUnit.h"
 
 #include "WrapperTestSupport.h"
 
@@ -18,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +38,7 @@ using ZYR::OGL::Texture;
 using ZYR::OGL::Texture2D;
 using ZYR::OGL::VertexShader;
 using zyr_test::failureText;
+using zyr_test::failureUnit;
 using zyr_test::glInteger;
 namespace seams = ZYR::platform::testing;
 
@@ -207,6 +214,61 @@ TEST_F(ClientStorageDevice, TheStorageHintReachesTheTexturesOwnTarget)
     texture.getPixelData(read.data(), 0, Texture::FORMAT_BGRA, Texture::UNSIGNED_BYTE, 4);
     EXPECT_EQ(storage, read);
     glDeleteTextures(1, &other);
+}
+
+TEST_F(WrapperEdgesTest, FailuresNameTheWrappersSourceUnit)
+{
+    using namespace ZYR::OGL;
+    struct Case {
+        char const* unit;
+        std::function<void()> fail;
+    };
+    std::vector<std::uint8_t> bytes(64);
+    Case const cases[] = {
+        {"zyr_ogl/ogl/Texture", [] { Texture::Filter2GL(static_cast<Texture::Filter>(6)); }},
+        {"zyr_ogl/ogl/Texture", [] { Texture::SizeInBytes(Texture::RGB4, 1, 1, 1); }},
+        {"zyr_ogl/ogl/Texture2",
+         [] { Texture2D(Texture::RGBA8, 4, 4, false, nullptr).setWrap(Texture::CLAMP, Texture::CLAMP); }},
+        {"zyr_ogl/ogl/Texture2",
+         [&] {
+             Texture2D(Texture::RGBA8, 4, 4, false, nullptr)
+                 .subImage(0, 0, 0, 0, 1, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, bytes.data(),
+                           PixelUnpackParameters());
+         }},
+        {"zyr_ogl/ogl/Texture2",
+         [] { Texture2D(Texture::RGBA8, 4, 4, false, nullptr).pixelDataSize(0, Texture::FORMAT_RGB, Texture::INT); }},
+        {"zyr_ogl/ogl/Texture1",
+         [&] {
+             Texture1D(Texture::RGBA8, 4, false)
+                 .subImage(0, 0, 0, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, bytes.data(),
+                           PixelUnpackParameters());
+         }},
+        {"zyr_ogl/ogl/Texture3",
+         [&] {
+             Texture3D(Texture::RGBA8, 2, 2, 2, false)
+                 .getPixelData(bytes.data(), 0, Texture::FORMAT_COLOR_INDEX, Texture::UNSIGNED_BYTE, 1);
+         }},
+        {"zyr_ogl/ogl/TextureUnit", [] { TextureUnit::Environment2GL(static_cast<TextureUnit::Environment>(6)); }},
+        {"zyr_ogl/ogl/TextureUnit", [] { TextureUnit::Unit(0)->bind(static_cast<Texture2D const*>(nullptr)); }},
+        {"zyr_ogl/ogl/PixelUnpackParameters", [] { PixelUnpackParameters().setAlignment(3u); }},
+        {"zyr_ogl/ogl/Shader", [] { Shader(static_cast<Shader::ShaderType>(5)); }},
+        {"zyr_ogl/ogl/Program", [] { Program().enable(); }},
+        {"zyr_ogl/ogl/Program", [] { Program().setUniform(0, 1.0f); }},
+        {"zyr_ogl/ogl/Buffer", [] { Buffer(0, Buffer::PIXEL_UNPACK_BUFFER, Buffer::STATIC_DRAW, nullptr); }},
+        {"zyr_ogl/ogl/Buffer", [] { Buffer(4, Buffer::PIXEL_UNPACK_BUFFER, Buffer::STATIC_DRAW, nullptr).unmap(); }},
+        {"zyr_ogl/ogl/Framebuffer", [] { Framebuffer().unbind(); }},
+        {"zyr_ogl/ogl/Framebuffer",
+         [] {
+             Framebuffer framebuffer;
+             framebuffer.bind();
+             framebuffer.attach(static_cast<Renderbuffer*>(nullptr), 0);
+         }},
+        {"zyr_ogl/ogl/Renderbuffer", [] { Renderbuffer(GL_RGBA8, Renderbuffer::maxSize() + 1, 1); }},
+        {"zyr_ogl/ogl/BufferFormat", [] { BufferFormat(static_cast<BufferFormat::tePredefined>(-1)); }},
+        {"zyr_ogl/ogl/StateObject", [] { StateObject_2_0().currentTextureCoords(1u << 20); }},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(c.unit, failureUnit(c.fail));
 }
 
 } // namespace

@@ -5,12 +5,17 @@
 
 namespace ZYR::OGL::internal {
 
+namespace {
+// Failures and allocations name this source unit.
+constexpr char const* kUnit = "zyr_ogl/ogl/internal/ContextBootstrap_WIN_OS";
+} // namespace
+
 ContextBootstrap::ContextBootstrap(DISPLAY_DEVICEA const& device) : Context(), pInternalWindow_(nullptr)
 {
     POINTL const origin = displayOrigin(deviceNameOf(device));
     ScopedOwner<InternalWindow> window(
-        newTagged<InternalWindow>(__FILE__, __LINE__, static_cast<short>(origin.x), static_cast<short>(origin.y)),
-        __FILE__, __LINE__);
+        newTagged<InternalWindow>(kUnit, __LINE__, static_cast<short>(origin.x), static_cast<short>(origin.y)),
+        kUnit, __LINE__);
     oDisplayDevice_ = device;
     initialize(GetDC(window->windowHandle()), BufferFormat(BufferFormat::RGB8), SINGLE_BUFFERED, NO_MULTISAMPLING,
                nullptr);
@@ -21,7 +26,7 @@ ContextBootstrap::~ContextBootstrap() noexcept(false)
 {
     runDestructorSteps([this] {
         destroyContext();
-        deleteTagged(std::exchange(pInternalWindow_, nullptr), __FILE__, __LINE__);
+        deleteTagged(std::exchange(pInternalWindow_, nullptr), kUnit, __LINE__);
     });
 }
 

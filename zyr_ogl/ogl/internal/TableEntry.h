@@ -55,8 +55,9 @@ void deleteNameQuietly(F FunctionTable::*entry, unsigned name) noexcept
 } // namespace ZYR::OGL::internal
 
 // ZYR_OGL_TABLE(glBindBuffer)(target, name) calls the current device's
-// glBindBuffer, or throws an InternalException that names it.
+// glBindBuffer, or throws an InternalException that names it. The failure
+// names the calling file's source unit, its kUnit.
 #define ZYR_OGL_TABLE(name)                                                                                  \
     (::ZYR::OGL::internal::tableEntry(&::ZYR::OGL::FunctionTable::name,                                      \
-                                      "ExtensionManager::Instance()->table()." #name " != NULL", __FILE__,   \
+                                      "ExtensionManager::Instance()->table()." #name " != NULL", kUnit,      \
                                       __LINE__))
