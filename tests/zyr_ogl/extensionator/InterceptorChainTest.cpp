@@ -23,6 +23,7 @@ struct GLChain {
     using Checker = OpenGLErrorChecker;
     using TestDecorator = ZYR::OGL::testing::ForwardingDecorator;
     static constexpr char const* kDestroyText = "Enforce dynamic_cast<OpenGLErrorChecker *>(gInterceptor) != NULL";
+    static constexpr char const* kUnit = "zyr_ogl/extensionator/OpenGLInterceptor";
 };
 
 struct WGLChain {
@@ -31,6 +32,7 @@ struct WGLChain {
     using Checker = wglErrorChecker;
     using TestDecorator = zyr_test::WglForwardingDecorator;
     static constexpr char const* kDestroyText = "Enforce dynamic_cast<wglErrorChecker *>(gInterceptor) != NULL";
+    static constexpr char const* kUnit = "zyr_ogl/extensionator/windows/wglInterceptor";
 };
 
 template <class Chain>
@@ -151,6 +153,7 @@ TYPED_TEST(InterceptorChainTest, DestroyRefusesWhileADecoratorIsPushedAndLeavesT
     long const before = ZYR::testing::liveAllocations();
 
     EXPECT_EQ(TypeParam::kDestroyText, zyr_test::failureText([] { Interceptor::destroy(); }));
+    EXPECT_EQ(TypeParam::kUnit, zyr_test::failureUnit([] { Interceptor::destroy(); }));
     EXPECT_EQ(before, ZYR::testing::liveAllocations());
     EXPECT_EQ(&a, Interceptor::Instance());
     EXPECT_EQ(checker, a.interceptor());

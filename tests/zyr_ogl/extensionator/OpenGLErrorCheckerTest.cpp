@@ -21,6 +21,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,26 @@ protected:
     {
         context_.reset();
         LibraryTest::TearDown();
+    }
+
+    // startWithContext(), with every templated entry's driver function
+    // replaced by its recorder and every table entry loaded with it.
+    std::vector<support::CheckerCase> const& startSweep()
+    {
+        startWithContext();
+        auto const& cases = support::checkerCases();
+        for (support::CheckerCase const& c : cases)
+            seams::replaceFunction(seams::kAllDevices, c.name, c.recorder);
+        ExtensionManager* manager = ExtensionManager::Instance();
+        for (teExtension token : support::tableTokens())
+            EXPECT_TRUE(manager->initialize(token)) << token;
+        return cases;
+    }
+
+    std::uint64_t invoke(support::CheckerCase const& c, unsigned line)
+    {
+        support::lastDriverCall() = support::DriverCall();
+        return support::invokeEntry(*chain_, c.slot, __FILE__, line, c.given);
     }
 
     std::unique_ptr<ContextOffscreen> context_;
@@ -82,18 +104,10 @@ std::string gluText(unsigned code)
 
 TEST_F(OpenGLErrorCheckerTest, EveryEntryReachesItsDriverFunctionWithItsArgumentsUnchanged)
 {
-    startWithContext();
-    auto const& cases = support::checkerCases();
-    for (support::CheckerCase const& c : cases)
-        seams::replaceFunction(seams::kAllDevices, c.name, c.recorder);
-    ExtensionManager* manager = ExtensionManager::Instance();
-    for (teExtension token : support::tableTokens())
-        EXPECT_TRUE(manager->initialize(token)) << token;
-
+    auto const& cases = startSweep();
     for (support::CheckerCase const& c : cases) {
         SCOPED_TRACE(c.name);
-        support::lastDriverCall() = support::DriverCall();
-        std::uint64_t const result = support::invokeEntry(*chain_, c.slot, __FILE__, 1000 + c.slot, c.given);
+        std::uint64_t const result = invoke(c, 1000 + c.slot);
         support::DriverCall const& call = support::lastDriverCall();
         ASSERT_EQ(static_cast<int>(c.slot), call.slot);
         ASSERT_EQ(c.argCount, call.count);
@@ -103,6 +117,74 @@ TEST_F(OpenGLErrorCheckerTest, EveryEntryReachesItsDriverFunctionWithItsArgument
     }
     // Every entry but the three written by hand and the two refused ones.
     EXPECT_EQ(1821u, cases.size());
+}
+
+// Over every templated entry: the one error read after the driver's call is
+// thrown with the caller's file and line; between glBegin and glEnd nothing is
+// read and the driver's result comes back, the pending error surfacing at
+// glEnd.
+TEST_F(OpenGLErrorCheckerTest, EveryEntryReadsOneErrorAfterItsCallAndNoneBetweenBeginAndEnd)
+{
+    auto const& cases = startSweep();
+    for (support::CheckerCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned const code = kInvalidEnum + c.slot % 3;
+        seams::queueGLErrors({code, kInvalidValue});
+        GLFailure const failure = glFailure([&] { invoke(c, 2000 + c.slot); });
+        EXPECT_EQ(static_cast<int>(c.slot), support::lastDriverCall().slot);
+        ASSERT_TRUE(failure.thrown);
+        EXPECT_EQ(code, failure.code);
+        EXPECT_EQ(gluText(code), failure.text);
+        EXPECT_EQ(__FILE__, failure.file);
+        EXPECT_EQ(static_cast<int>(2000 + c.slot), failure.line);
+        // Only one code was read: the second is still pending.
+        EXPECT_EQ(kInvalidValue, ::glGetError());
+    }
+
+    chain_->cgmBegin(__FILE__, __LINE__, GL_POINTS);
+    seams::resetCallCounts();
+    seams::queueGLErrors({kInvalidOperation});
+    for (support::CheckerCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t result = 0;
+        EXPECT_NO_THROW(result = invoke(c, c.slot));
+        EXPECT_EQ(static_cast<int>(c.slot), support::lastDriverCall().slot);
+        EXPECT_EQ(c.result, result);
+    }
+    EXPECT_EQ(0u, seams::callCount("glGetError"));
+    int const line = __LINE__ + 1;
+    GLFailure const end = glFailure([&] { chain_->cgmEnd(__FILE__, line); });
+    EXPECT_EQ(kInvalidOperation, end.code);
+    EXPECT_EQ(line, end.line);
+}
+
+// Over every table entry: without a manager for the current context, or with
+// the one whose table is empty, the driver is never reached and no error read.
+TEST_F(OpenGLErrorCheckerTest, NoTableEntryIsCalledWithoutItsContextsFunction)
+{
+    auto const& cases = startSweep();
+    std::vector<support::CheckerCase> tableCases;
+    for (support::CheckerCase const& c : cases)
+        if (c.slot >= 336)
+            tableCases.push_back(c);
+    EXPECT_EQ(1488u, tableCases.size());
+
+    wglMakeCurrent(NULL, NULL);
+    seams::resetCallCounts();
+    for (support::CheckerCase const& c : tableCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::string(c.name) + " has no entry point for the calling thread's current context",
+                  failureText([&] { invoke(c, c.slot); }));
+        EXPECT_EQ(-1, support::lastDriverCall().slot);
+    }
+
+    zyr_test::HostContext host;
+    for (support::CheckerCase const& c : tableCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ("currentContext either not created with ZYR::OGL", failureText([&] { invoke(c, c.slot); }));
+        EXPECT_EQ(-1, support::lastDriverCall().slot);
+    }
+    EXPECT_EQ(0u, seams::callCount("glGetError"));
 }
 
 TEST_F(OpenGLErrorCheckerTest, AGLErrorThrowsWithTheCallersFileAndLine)
@@ -179,6 +261,39 @@ TEST_F(OpenGLErrorCheckerTest, UnbalancedBeginAndEndAreRefused)
     // The first glBegin still counts: its glEnd is balanced.
     EXPECT_NO_THROW(chain_->cgmEnd(__FILE__, __LINE__));
     EXPECT_EQ(1u, seams::callCount("glEnd"));
+}
+
+TEST_F(OpenGLErrorCheckerTest, ACheckerMadeAfterDestroyStartsOutsideBeginEnd)
+{
+    startWithContext();
+    chain_->cgmBegin(__FILE__, __LINE__, GL_POINTS);
+    OpenGLInterceptor::destroy();
+    chain_ = OpenGLInterceptor::Instance();
+    EXPECT_EQ("Unbalanced glEnd()!", glFailure([&] { chain_->cgmEnd(__FILE__, __LINE__); }).text);
+    ::glEnd();
+}
+
+// The chain has one checker, so one flag: a glBegin on one thread keeps every
+// other thread's calls from reading their errors until its glEnd.
+TEST_F(OpenGLErrorCheckerTest, ABeginOnOneThreadSuppressesTheErrorReadsOfAnother)
+{
+    startWithContext();
+    ContextOffscreen other;
+    auto const onOtherThread = [&](auto call) {
+        GLFailure failure;
+        std::thread thread([&] {
+            other.makeCurrent();
+            failure = glFailure(call);
+            wglMakeCurrent(NULL, NULL);
+        });
+        thread.join();
+        return failure;
+    };
+    chain_->cgmBegin(__FILE__, __LINE__, GL_POINTS);
+    EXPECT_FALSE(onOtherThread([&] { chain_->cgmEnable(__FILE__, __LINE__, 0x1234); }).thrown);
+    EXPECT_NO_THROW(chain_->cgmEnd(__FILE__, __LINE__));
+    // The error stayed with the other thread's context.
+    EXPECT_EQ(kInvalidEnum, onOtherThread([&] { chain_->cgmFlush(__FILE__, __LINE__); }).code);
 }
 
 TEST_F(OpenGLErrorCheckerTest, GetErrorReturnsTheFirstPendingErrorAndThrowsASecond)
