@@ -64,12 +64,16 @@ std::size_t Library::beginStartUp()
     TextureUnit::initialize();
     // Managers left by the older shut-down stay; only this start-up's go on failure.
     std::size_t const firstNewManager = ExtensionManager::perDeviceEM_.size();
-    ExtensionManager* const nullManager = new (MEMORY_TYPE_DEFAULT, kUnit, __LINE__) ExtensionManager(nullptr);
-    if (nullManager == nullptr) {
+    try {
+        // The manager's own table may be what finds no memory.
+        ExtensionManager* const nullManager = new (MEMORY_TYPE_DEFAULT, kUnit, __LINE__) ExtensionManager(nullptr);
+        if (nullManager == nullptr)
+            throw std::bad_alloc();
+        ExtensionManager::cachedNullExtMgrInstance = nullManager;
+    } catch (...) {
         undoStartUp(firstNewManager, false);
-        throw std::bad_alloc();
+        throw;
     }
-    ExtensionManager::cachedNullExtMgrInstance = nullManager;
     return firstNewManager;
 }
 

@@ -3,21 +3,33 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 thread_local unsigned tFailNext = 0;
+thread_local char const* tFailUnit = nullptr;
+thread_local unsigned tSkipFromUnit = 0;
+thread_local unsigned tFailFromUnit = 0;
 std::atomic<long> gLive{0};
 
 } // namespace
 
 namespace ZYR {
 
-void* allocate(std::size_t size, MemoryType, char const*, int) noexcept
+void* allocate(std::size_t size, MemoryType, char const* file, int) noexcept
 {
     if (tFailNext > 0) {
         --tFailNext;
         return nullptr;
+    }
+    if (tFailFromUnit > 0 && file != nullptr && std::strcmp(file, tFailUnit) == 0) {
+        if (tSkipFromUnit > 0) {
+            --tSkipFromUnit;
+        } else {
+            --tFailFromUnit;
+            return nullptr;
+        }
     }
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p != nullptr)
@@ -45,6 +57,13 @@ namespace testing {
 
 void failNextAllocations(unsigned n) noexcept { tFailNext = n; }
 unsigned pendingAllocationFailures() noexcept { return tFailNext; }
+
+void failNextAllocationsFrom(char const* unit, unsigned n, unsigned skip) noexcept
+{
+    tFailUnit = unit;
+    tFailFromUnit = unit != nullptr ? n : 0;
+    tSkipFromUnit = skip;
+}
 long liveAllocations() noexcept { return gLive.load(std::memory_order_relaxed); }
 
 } // namespace testing

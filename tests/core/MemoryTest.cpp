@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +59,23 @@ TEST(CoreMemory, AllocatorThrowsWhereContainersNeedMemory)
     EXPECT_EQ(1u, v.size());
     ZYR::testing::failNextAllocations(1);
     EXPECT_THROW(ZYR::allocRaw(16, __FILE__, __LINE__), std::bad_alloc);
+}
+
+TEST(CoreMemory, FailuresOfOneSourceUnitLeaveTheOthersThrough)
+{
+    std::string const unit = "unit/that/fails";  // compared by text, not by address
+    ZYR::testing::failNextAllocationsFrom(unit.c_str(), 2, 1);
+    void* other = ZYR::allocate(8, ZYR::MEMORY_TYPE_DEFAULT, "unit/other", __LINE__);
+    EXPECT_NE(nullptr, other);
+    void* skipped = ZYR::allocate(8, ZYR::MEMORY_TYPE_DEFAULT, "unit/that/fails", __LINE__);
+    EXPECT_NE(nullptr, skipped);
+    EXPECT_EQ(nullptr, ZYR::allocate(8, ZYR::MEMORY_TYPE_DEFAULT, "unit/that/fails", __LINE__));
+    EXPECT_EQ(nullptr, ::operator new(8, ZYR::MEMORY_TYPE_DEFAULT, "unit/that/fails", __LINE__));
+    void* third = ZYR::allocate(8, ZYR::MEMORY_TYPE_DEFAULT, "unit/that/fails", __LINE__);
+    EXPECT_NE(nullptr, third);
+    ZYR::deallocate(other, ZYR::MEMORY_TYPE_DEFAULT, "unit/other", __LINE__);
+    ZYR::deallocate(skipped, ZYR::MEMORY_TYPE_DEFAULT, "unit/that/fails", __LINE__);
+    ZYR::deallocate(third, ZYR::MEMORY_TYPE_DEFAULT, "unit/that/fails", __LINE__);
 }
 
 TEST(CoreMemory, StringUsesTheTaggedAllocator)

@@ -130,11 +130,16 @@ TEST_F(LibraryTest, TwiceInARowBuildsFreshState)
 TEST_F(LibraryTest, PreconditionsAndTheirTexts)
 {
     startLibrary();
+    ExtensionManager* const none = ExtensionManager::Instance();
+    long const started = ZYR::testing::liveAllocations();
     EXPECT_EQ("!isInitialized_", failureText([] { Library::initialize(Library::InitOptions()); }));
     EXPECT_EQ("!isInitialized_", failureText([] {
                   Library::initialize_DEPRECATED_2_5(nullptr, ExtensionManager::InitOptions());
               }));
+    // Refused before anything is made or replaced.
     EXPECT_TRUE(Library::isInitialized());
+    EXPECT_EQ(started, ZYR::testing::liveAllocations());
+    EXPECT_EQ(none, ExtensionManager::Instance());
 
     ZYR::Core::Library::terminate();
     EXPECT_EQ("ZYR::Core::Library::isInitialized()", failureText([] { Library::terminate(); }));
@@ -216,6 +221,38 @@ TEST_F(LibraryTest, FailedStartUpUndoesItself)
     seams::setDisplayDevices(devices);
     startLibrary();
     EXPECT_TRUE(Library::isInitialized());
+}
+
+TEST_F(LibraryTest, StartUpWithoutMemoryForAManagerUndoesItself)
+{
+    char const* const library = "zyr_ogl/LibraryOGL";
+    char const* const managers = "zyr_ogl/extensionator/ExtensionManager";
+    char const* const noMemory = "<std::exception> std::bad_alloc";
+    struct Case {
+        char const* unit;  // whose allocation fails
+        unsigned skip;     // allocations of that unit let through first
+        char const* text;
+    };
+    Case const cases[] = {
+        {library, 0, noMemory},     // the manager for threads without a context
+        {managers, 0, noMemory},    // that manager's function table
+        {managers, 1, "extMan"},    // the device's manager
+        {managers, 2, noMemory},    // the device manager's function table
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " after " + std::to_string(c.skip));
+        long const before = ZYR::testing::liveAllocations();
+        ZYR::testing::failNextAllocationsFrom(c.unit, 1, c.skip);
+        EXPECT_EQ(c.text, failureText([this] { startLibrary(); }));
+        ZYR::testing::failNextAllocationsFrom(nullptr, 0);
+        EXPECT_FALSE(Library::isInitialized());
+        EXPECT_EQ(before, ZYR::testing::liveAllocations());
+        EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+
+        startLibrary();
+        EXPECT_TRUE(Library::isInitialized());
+        Library::terminate();
+    }
 }
 
 // Lets wglCreateContext through until call number gFailingCall, which fails.
@@ -316,8 +353,16 @@ TEST_F(LibraryTest, DeprecatedPair)
         Library::terminate_DEPRECATED_2_5();
         EXPECT_EQ(manager, ExtensionManager::Instance());
         wglMakeCurrent(NULL, NULL);
+
+        // The next start-up finds the kept manager by its device's name and
+        // reads the unit count on that device.
+        startLibrary();
+        ContextOffscreen const later;
+        later.makeCurrent();
+        EXPECT_EQ(manager, ExtensionManager::Instance());
+        EXPECT_NE(nullptr, TextureUnit::Unit(5));
+        wglMakeCurrent(NULL, NULL);
     }
-    startLibrary();
     Library::terminate();
 }
 
