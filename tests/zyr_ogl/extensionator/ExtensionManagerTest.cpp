@@ -12,6 +12,8 @@
 
 #include "zyr_platform/Testing.h"
 
+#include "zyr_core/testing/AllocationFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -258,7 +260,7 @@ TEST_F(ExtensionManagerTest, AnUnregisteredContextIsNoLongerServed)
 // change; each case below changes what the same handle stands for between two
 // lookups on one thread.
 
-TEST_F(ExtensionManagerTest, AReusedHandleIsServedByTheManagerItIsRegisteredWithNow)
+TEST_F(ExtensionManagerTest, AReusedHandleIsServedByTheEntryItFinds)
 {
     useDevices(2);
     startLibrary();
@@ -266,28 +268,62 @@ TEST_F(ExtensionManagerTest, AReusedHandleIsServedByTheManagerItIsRegisteredWith
     ExtensionManager* const second = managerOf(1);
     ASSERT_NE(first, second);
     seams::reuseHandles(true);
-    // Its window is made now, so the next handle freed goes to its context.
-    zyr_test::HostContext later(1920, 0, false);
 
-    zyr_test::HostContext host;
-    {
-        UnregisteringContext wrapped;
-        EXPECT_EQ(first, ExtensionManager::Instance());
-        wrapped.unregisterWithExtensionMgr();
-    }
-    wglMakeCurrent(NULL, NULL);
-    HGLRC const handle = host.rc();
-    host.deleteContext();
+    struct Case {
+        bool unregistered;           // the first wrapper unregistered before it went
+        ExtensionManager* expected;  // the manager that serves the handle on device 1
+    };
+    // A wrapper's destructor leaves its entry, and registering a handle that
+    // is there keeps the entry's manager: the handle stays with device 0.
+    for (Case const& c : {Case{false, first}, Case{true, second}}) {
+        SCOPED_TRACE(c.unregistered ? "unregistered" : "left in the map");
+        // Its window is made now, so the next handle freed goes to its context.
+        zyr_test::HostContext later(1920, 0, false);
 
-    HGLRC const reused = wglCreateContext(later.dc());
-    ASSERT_EQ(handle, reused);
-    ASSERT_TRUE(wglMakeCurrent(later.dc(), reused));
-    {
-        ContextWrapped const rewrapped(later.dc(), reused, later.window());
-        EXPECT_EQ(second, ExtensionManager::Instance());
+        zyr_test::HostContext host;
+        {
+            UnregisteringContext wrapped;
+            EXPECT_EQ(first, ExtensionManager::Instance());
+            if (c.unregistered)
+                wrapped.unregisterWithExtensionMgr();
+        }
+        wglMakeCurrent(NULL, NULL);
+        HGLRC const handle = host.rc();
+        host.deleteContext();
+
+        HGLRC const reused = wglCreateContext(later.dc());
+        ASSERT_EQ(handle, reused);
+        ASSERT_TRUE(wglMakeCurrent(later.dc(), reused));
+        if (!c.unregistered) {
+            EXPECT_EQ(first, ExtensionManager::Instance());
+        }
+        {
+            UnregisteringContext rewrapped(later.dc(), reused, later.window());
+            EXPECT_EQ(c.expected, ExtensionManager::Instance());
+            // The next case starts without this handle in the map.
+            rewrapped.unregisterWithExtensionMgr();
+        }
+        wglMakeCurrent(NULL, NULL);
+        wglDeleteContext(reused);
     }
+}
+
+// A device without a manager (none made at start-up) whose manager cannot be
+// allocated: its context is refused, and the next one gets the manager.
+TEST_F(ExtensionManagerTest, AContextWhoseDeviceGetsNoManagerIsRefused)
+{
+    Library::initialize_DEPRECATED_2_5(nullptr, ExtensionManager::InitOptions());
+    long const before = ZYR::testing::liveAllocations();
+    ZYR::testing::failNextAllocationsFrom("zyr_ogl/extensionator/ExtensionManager", 1);
+    EXPECT_EQ("Enforce pInstance != NULL", failureText([] { ContextOffscreen const context; }));
+    ZYR::testing::failNextAllocationsFrom(nullptr, 0);
+    EXPECT_EQ(before, ZYR::testing::liveAllocations());
+    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+
+    ContextOffscreen const context;
+    context.makeCurrent();
+    EXPECT_GE(ExtensionManager::Instance()->majorVersion(), 2u);
     wglMakeCurrent(NULL, NULL);
-    wglDeleteContext(reused);
 }
 
 TEST_F(ExtensionManagerTest, AfterShutDownAndRestartAContextIsServedByTheNewManagerOnly)
