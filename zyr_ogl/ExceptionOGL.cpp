@@ -30,13 +30,15 @@ ExceptionOGL::~ExceptionOGL() noexcept = default;
 
 ExceptionBase* ExceptionOGL::clone() const
 {
-    void* block = ::operator new(sizeof(ExceptionOGL), MEMORY_TYPE_DEFAULT, kUnit, __LINE__);
+    // The block is freed with the tag it was allocated with.
+    int const line = __LINE__;
+    void* block = ::operator new(sizeof(ExceptionOGL), MEMORY_TYPE_DEFAULT, kUnit, line);
     if (block == nullptr)
         return nullptr;
     try {
         return ::new (block) ExceptionOGL(*this);
     } catch (...) {
-        ::operator delete(block, MEMORY_TYPE_DEFAULT, kUnit, __LINE__);
+        ::operator delete(block, MEMORY_TYPE_DEFAULT, kUnit, line);
         throw;
     }
 }
