@@ -3,6 +3,8 @@
 
 #include "ContextTestSupport.h"
 
+#include "zyr_core/testing/AllocationFailure.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -78,13 +80,15 @@ TEST_F(ContextSharingTest, UnregisteredContextsAreRefused)
 {
     startLibrary();
     ContextOffscreen const registered;
+    zyr_test::ContextAccess unregistered;
+    // With nothing current the answer is false, even for a context in no group.
+    EXPECT_FALSE(unregistered.isSharingWithCurrentContext());
 
     // The current rendering context belongs to no registered context.
     HostContext const host;
     EXPECT_EQ("indexQuery < LARGE_INDEX-1", failureText([&] { registered.isSharingWithCurrentContext(); }));
 
     // This context is in no group, while a registered one is current.
-    zyr_test::ContextAccess unregistered;
     registered.makeCurrent();
     EXPECT_EQ("indexSource < LARGE_INDEX-1", failureText([&] { unregistered.isSharingWithCurrentContext(); }));
 }
@@ -131,6 +135,33 @@ TEST_F(ContextSharingTest, TwoWrappersOfOneContextShareAGroup)
     EXPECT_TRUE(first->isSharingWithCurrentContext());
     first.reset();
     EXPECT_TRUE(second.isSharingWithCurrentContext());
+}
+
+TEST_F(ContextSharingTest, RegistryGoesWithItsLastGroup)
+{
+    struct Registry : Context {
+        static void remove(Context const* context) { _unregisterShareContext(context); }
+    };
+    startLibrary();
+    zyr_test::ContextAccess const stranger;
+    long const before = ZYR::testing::liveAllocations();
+    {
+        ContextOffscreen const first;
+        ContextOffscreen const second(&first);
+        // Removing a context that is in no group changes no group.
+        Registry::remove(&stranger);
+        first.makeCurrent();
+        EXPECT_TRUE(second.isSharingWithCurrentContext());
+        wglMakeCurrent(NULL, NULL);
+    }
+    EXPECT_EQ(before, ZYR::testing::liveAllocations());
+
+    // With no registry, the removal leaves an empty one, which the next
+    // removal of a last member frees again.
+    Registry::remove(&stranger);
+    EXPECT_EQ(before + 1, ZYR::testing::liveAllocations());
+    { ContextOffscreen const last; }
+    EXPECT_EQ(before, ZYR::testing::liveAllocations());
 }
 
 TEST_F(ContextSharingTest, SelfAsSiblingIsRefused)

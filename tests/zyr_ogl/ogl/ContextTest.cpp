@@ -8,6 +8,8 @@
 
 #include "ContextTestSupport.h"
 
+#include "zyr_core/testing/AllocationFailure.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -220,6 +222,89 @@ TEST_F(ContextTest, ContextCreationWithAndWithoutTheThreeZeroEntryPoint)
     }
 }
 
+HGLRC WINAPI refusingCreateAttribs(HDC, HGLRC, int const*)
+{
+    return NULL;
+}
+
+TEST_F(ContextTest, RefusedThreeZeroCreationFallsBackToTheClassicOne)
+{
+    // The probe hands out this entry point, and the cache keeps it.
+    seams::replaceFunction(seams::kAllDevices, "wglCreateContextAttribsARB",
+                           reinterpret_cast<void*>(&refusingCreateAttribs));
+    startLibrary();
+    HostContext const host(0, 0, false);
+    ContextAccess context;
+    seams::resetCallCounts();
+    HGLRC const rc = context.createRenderingContext(host.dc(), nullptr);
+    EXPECT_NE(HGLRC(NULL), rc);
+    EXPECT_EQ(1u, seams::callCount("wglCreateContext"));
+    EXPECT_TRUE(wglDeleteContext(rc));
+
+    seams::failNextCalls("wglCreateContext", 1, ERROR_INVALID_PIXEL_FORMAT);
+    EXPECT_EQ("Context::createRenderingContext Can't create rendering context",
+              failureText([&] { context.createRenderingContext(host.dc(), nullptr); }));
+    EXPECT_EQ("Context::createRenderingContext invalid device context",
+              failureText([&] { context.createRenderingContext(NULL, nullptr); }));
+    EXPECT_EQ(HGLRC(NULL), context.renderContext());
+}
+
+TEST_F(ContextTest, ThreeZeroCreationJoinsOnlyASiblingThatHasAContext)
+{
+    startLibrary();
+    HostContext const host(0, 0, false);
+    ContextAccess const empty;
+    ContextAccess context;
+    seams::resetCallCounts();
+    HGLRC const rc = context.createRenderingContext(host.dc(), &empty);
+    EXPECT_NE(HGLRC(NULL), rc);
+    EXPECT_EQ(0u, seams::callCount("wglCreateContext"));
+    EXPECT_EQ(0u, seams::callCount("wglShareLists"));
+    EXPECT_TRUE(wglDeleteContext(rc));
+}
+
+TEST_F(ContextTest, MakeCurrentAndShareListsReportTheirFailures)
+{
+    HostContext const host(0, 0, false);
+    HostContext const other(0, 0, false);
+    ContextAccess context;
+    context.adopt(host.dc(), host.rc());
+    seams::failNextCalls("wglMakeCurrent", 1, ERROR_INVALID_HANDLE);
+    EXPECT_EQ("Context::can't make this context current6", failureText([&] { context.makeCurrent(); }));
+    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+
+    // The context joins the name space of the other one, objects included.
+    other.makeCurrent();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    wglMakeCurrent(NULL, NULL);
+    context.shareLists(other.rc());
+    context.makeCurrent();
+    EXPECT_TRUE(glIsTexture(texture));
+    wglMakeCurrent(NULL, NULL);
+
+    seams::failNextCalls("wglShareLists", 1, ERROR_INVALID_OPERATION);
+    EXPECT_EQ("Context::shareLists cannot share lists.", failureText([&] { context.shareLists(other.rc()); }));
+}
+
+TEST_F(ContextTest, OutOfMemoryWhileRegisteringUndoesTheCreation)
+{
+    startLibrary();
+    HostWindow const window;
+    long const before = ZYR::testing::liveAllocations();
+    seams::resetCallCounts();
+    // The sharing registry is the first block the creation asks for.
+    ZYR::testing::failNextAllocations(1);
+    EXPECT_THROW(ContextWindowed(window.window(), BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
+                                 Context::NO_MULTISAMPLING, nullptr),
+                 std::bad_alloc);
+    EXPECT_EQ(0u, ZYR::testing::pendingAllocationFailures());
+    EXPECT_EQ(before, ZYR::testing::liveAllocations());
+    EXPECT_EQ(1u, seams::callCount("wglDeleteContext"));
+    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+}
+
 TEST_F(ContextTest, ShareFailureDeletesTheNewRenderingContext)
 {
     startLibrary();
@@ -247,24 +332,39 @@ TEST_F(ContextTest, OffscreenSharingNeedsARegisteredSibling)
 
 TEST_F(ContextTest, OffscreenAndBootstrapContextsLieOnTheirDevice)
 {
-    seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
-                                                                        DISPLAY_DEVICE_PRIMARY_DEVICE),
-                              seams::makeDisplayDevice(1, 0, -1920, -1080)});
+    // The primary output is listed second, left of and above the first.
+    seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0),
+                              seams::makeDisplayDevice(1, 0, -1920, -1080, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
+                                                                               DISPLAY_DEVICE_PRIMARY_DEVICE)});
     seams::setGLString(0, GL_VENDOR, "First Vendor");
-    seams::setGLString(1, GL_VENDOR, "Second Vendor");
+    seams::setGLString(1, GL_VENDOR, "Primary Vendor");
     startLibrary();
 
-    DISPLAY_DEVICEA second;
-    Context::displayDevice(1, second);
-    ContextOffscreen const offscreen(second);
-    EXPECT_EQ(seams::displayDevices()[1].name, std::string(offscreen.deviceName().c_str()));
-    offscreen.makeCurrent();
-    EXPECT_EQ("Second Vendor", currentVendor());
-
-    ContextBootstrap const byDefault;
-    byDefault.makeCurrent();
-    EXPECT_EQ("First Vendor", currentVendor());
-    EXPECT_EQ(seams::displayDevices()[0].name, std::string(byDefault.deviceName().c_str()));
+    DISPLAY_DEVICEA first;
+    Context::displayDevice(0, first);
+    struct Case {
+        char const* title;
+        std::function<std::unique_ptr<Context>()> make;
+        unsigned device;
+        char const* vendor;
+    };
+    Case const cases[] = {
+        {"offscreen on a chosen device", [&] { return std::make_unique<ContextOffscreen>(first); }, 0,
+         "First Vendor"},
+        {"offscreen by default", [] { return std::make_unique<ContextOffscreen>(); }, 1, "Primary Vendor"},
+        {"bootstrap on a chosen device", [&] { return std::make_unique<ContextBootstrap>(first); }, 0,
+         "First Vendor"},
+        {"bootstrap by default", [] { return std::make_unique<ContextBootstrap>(); }, 1, "Primary Vendor"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::unique_ptr<Context> const context = c.make();
+        EXPECT_EQ(seams::displayDevices()[c.device].name, std::string(context->deviceName().c_str()));
+        // The hidden window lies at the device's origin, so GL is that device's.
+        context->makeCurrent();
+        EXPECT_EQ(c.vendor, currentVendor());
+        wglMakeCurrent(NULL, NULL);
+    }
 }
 
 TEST_F(ContextTest, BootstrapContextIsNeitherRegisteredNorShared)
@@ -282,8 +382,13 @@ TEST_F(ContextTest, DestroyingRestoresAnotherCurrentContext)
 {
     startLibrary();
     ContextOffscreen const other;
-    {
-        auto current = std::make_unique<ContextOffscreen>();
+    for (bool const bootstrap : {false, true}) {
+        SCOPED_TRACE(bootstrap ? "bootstrap" : "offscreen");
+        std::unique_ptr<Context> current;
+        if (bootstrap)
+            current = std::make_unique<ContextBootstrap>();
+        else
+            current = std::make_unique<ContextOffscreen>();
         current->makeCurrent();
         current.reset();
         EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());

@@ -103,7 +103,11 @@ TEST_F(ContextWrappedTest, GuardRestoresTheCallersContextOnEveryExit)
     {
         ScopedContextWrapper guard;
         other.makeCurrent();
+        // Another rendering context: the device context is not asked.
+        seams::resetCallCounts();
     }
+    EXPECT_EQ(1u, seams::callCount("wglGetCurrentContext"));
+    EXPECT_EQ(0u, seams::callCount("wglGetCurrentDC"));
     EXPECT_EQ(caller.rc(), wglGetCurrentContext());
     EXPECT_EQ(caller.dc(), wglGetCurrentDC());
 
@@ -130,6 +134,10 @@ TEST_F(ContextWrappedTest, GuardRestoresTheCallersContextOnEveryExit)
 TEST_F(ContextWrappedTest, GuardMadeWithNothingCurrent)
 {
     startLibrary();
+    seams::resetCallCounts();
+    { ScopedContextWrapper guard; }
+    EXPECT_EQ(0u, seams::callCount("wglMakeCurrent"));
+
     ContextOffscreen const other;
     {
         ScopedContextWrapper guard;

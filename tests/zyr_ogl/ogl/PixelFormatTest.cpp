@@ -180,6 +180,62 @@ TEST_F(PixelFormatTest, AttributeChoiceFailures)
               failureText(choose(host.dc(), rgb, Context::SINGLE_BUFFERED, 1)));
 }
 
+// ---- the path a creation takes ----
+
+HDC gChosenOn = NULL;
+
+BOOL WINAPI refusingChoose(HDC dc, int const*, FLOAT const*, UINT, int*, UINT* count)
+{
+    gChosenOn = dc;
+    *count = 0;
+    return FALSE;
+}
+
+TEST_F(PixelFormatTest, WideFloatingOrMultisampledFormatsTakeTheAttributePath)
+{
+    struct Case {
+        char const* title;
+        BufferFormat format;
+        Context::teBuffering buffering;
+        unsigned samples;
+        bool attributePath;
+    };
+    Case const cases[] = {
+        {"8-bit RGB", BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED, 1, false},
+        {"8-bit RGBA, depth and stencil, double buffered", BufferFormat(BufferFormat::RGBA8_D24S8),
+         Context::DOUBLE_BUFFERED, 1, false},
+        {"red above 8 bits", BufferFormat(9, 8, 8, 0, 0, 0, false), Context::SINGLE_BUFFERED, 1, true},
+        {"green above 8 bits", BufferFormat(8, 9, 8, 0, 0, 0, false), Context::SINGLE_BUFFERED, 1, true},
+        {"blue above 8 bits", BufferFormat(8, 8, 9, 0, 0, 0, false), Context::SINGLE_BUFFERED, 1, true},
+        {"alpha above 8 bits", BufferFormat(8, 8, 8, 9, 0, 0, false), Context::SINGLE_BUFFERED, 1, true},
+        {"10 bits per channel", BufferFormat(10, 10, 10, 2, 0, 24, false), Context::SINGLE_BUFFERED, 1, true},
+        {"floating point at 8 bits", BufferFormat(8, 8, 8, 8, 0, 0, true), Context::SINGLE_BUFFERED, 1, true},
+        {"zero samples", BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED, 0, true},
+        {"two samples", BufferFormat(BufferFormat::RGB8), Context::DOUBLE_BUFFERED, 2, true},
+    };
+    // The attribute path chooses on the current device context and, with
+    // this refusing choice, fails; the classic path succeeds.
+    HostContext const host;
+    seams::replaceFunction(seams::kAllDevices, "wglChoosePixelFormatARB", reinterpret_cast<void*>(&refusingChoose));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        zyr_test::HostWindow const window;
+        ContextAccess context;
+        gChosenOn = NULL;
+        std::string const text = failureText<ZYR::LogicalException>([&] {
+            context.initialize(window.dc(), c.format, c.buffering, static_cast<Context::teMultisample>(c.samples),
+                               nullptr);
+        });
+        EXPECT_EQ(c.attributePath ? "Can't find suitable pixel format." : "<no exception>", text);
+        EXPECT_EQ(c.attributePath ? host.dc() : HDC(NULL), gChosenOn);
+        EXPECT_EQ(c.attributePath, context.renderContext() == NULL);
+        EXPECT_EQ(host.rc(), wglGetCurrentContext());
+        if (context.renderContext() != NULL) {
+            EXPECT_TRUE(wglDeleteContext(context.renderContext()));
+        }
+    }
+}
+
 // ---- setting the format ----
 
 TEST_F(PixelFormatTest, SetPixelFormatRefusesBadIndicesAndReportsTheSystemError)
