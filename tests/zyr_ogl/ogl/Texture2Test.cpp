@@ -4,13 +4,16 @@
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/ogl/Buffer.h"
 #include "zyr_ogl/ogl/PixelUnpackParameters.h"
+#include "zyr_ogl/ogl/Texture1.h"
 #include "zyr_ogl/ogl/Texture2.h"
+#include "zyr_ogl/ogl/Texture3.h"
 
 #include "WrapperTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -18,8 +21,11 @@ namespace {
 using ZYR::OGL::Buffer;
 using ZYR::OGL::PixelUnpackParameters;
 using ZYR::OGL::Texture;
+using ZYR::OGL::Texture1D;
 using ZYR::OGL::Texture1DArray;
 using ZYR::OGL::Texture2D;
+using ZYR::OGL::Texture2DArray;
+using ZYR::OGL::Texture3D;
 using ZYR::OGL::TextureRECT;
 using zyr_test::bytePattern;
 using zyr_test::failureText;
@@ -315,6 +321,54 @@ TEST_F(PowerOfTwoDevice, RectangleDevicesAdmitAnySizeForEveryClass)
     EXPECT_EQ("<no exception>", failureText([] { Texture2D(Texture::RGBA8, 256, 64, false, nullptr); }));
 }
 
+// A refused size, by family: its text and source unit; the refused texture's
+// name is deleted and the target's binding stays.
+struct SizeRefusal {
+    char const* text;
+    char const* unit;
+    GLenum binding;
+    std::function<void()> make;
+};
+
+void expectRefusals(std::vector<SizeRefusal> const& cases)
+{
+    namespace seams = ZYR::platform::testing;
+    for (SizeRefusal const& c : cases) {
+        SCOPED_TRACE(c.text);
+        GLint const before = glInteger(c.binding);
+        seams::resetCallCounts();
+        EXPECT_EQ(c.text, failureText(c.make));
+        EXPECT_EQ(c.unit, zyr_test::failureUnit(c.make));
+        EXPECT_EQ(2u, seams::callCount("glGenTextures"));
+        EXPECT_EQ(2u, seams::callCount("glDeleteTextures"));
+        EXPECT_EQ(before, glInteger(c.binding));
+    }
+}
+
+char const* const texture1Refusal = "Texture1::ctor hardware only supports power of two textures";
+char const* const texture2Refusal = "Texture2::ctor hardware only supports power of two textures";
+char const* const texture3Refusal = "Texture3::ctor hardware only supports power of two textures";
+
+// Rectangles make no exception for one- and three-dimensional textures.
+TEST_F(PowerOfTwoDevice, OneAndThreeDimensionalSizesStayPowersOfTwo)
+{
+    expectRefusals({
+        {texture1Refusal, "zyr_ogl/ogl/Texture1", GL_TEXTURE_BINDING_1D,
+         [] { Texture1D(Texture::RGBA8, 6, false); }},
+        {texture3Refusal, "zyr_ogl/ogl/Texture3", GL_TEXTURE_BINDING_3D,
+         [] { Texture3D(Texture::RGBA8, 4, 3, 4, false); }},
+        // The layer count of an array is tested like a depth.
+        {texture3Refusal, "zyr_ogl/ogl/Texture3", GL_TEXTURE_BINDING_2D_ARRAY,
+         [] { Texture2DArray(Texture::RGBA8, 4, 4, 3, false); }},
+        {texture3Refusal, "zyr_ogl/ogl/Texture3", GL_TEXTURE_BINDING_3D, [] {
+             Texture3D(Texture::RGBA8, 0, 2, 2, 5, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, nullptr,
+                       PixelUnpackParameters());
+         }},
+    });
+    EXPECT_EQ("<no exception>", failureText([] { Texture1D(Texture::RGBA8, 8, false); }));
+    EXPECT_EQ("<no exception>", failureText([] { Texture3D(Texture::RGBA8, 4, 2, 8, false); }));
+}
+
 // Neither non-power-of-two textures nor rectangles.
 class StrictPowerOfTwoDevice : public PowerOfTwoDevice {
 protected:
@@ -328,10 +382,16 @@ TEST_F(StrictPowerOfTwoDevice, OtherSizesAreRefusedKeepingTheBinding)
 {
     ASSERT_FALSE(ZYR::OGL::TextureState::supportsNonPowerOfTwo());
     ASSERT_FALSE(TextureRECT::isSupported());
-    GLint const before = glInteger(GL_TEXTURE_BINDING_2D);
-    EXPECT_EQ("Texture2::ctor hardware only supports power of two textures",
-              failureText([] { Texture2D(Texture::RGBA8, 300, 200, false, nullptr); }));
-    EXPECT_EQ(before, glInteger(GL_TEXTURE_BINDING_2D));
+    expectRefusals({
+        {texture2Refusal, "zyr_ogl/ogl/Texture2", GL_TEXTURE_BINDING_2D,
+         [] { Texture2D(Texture::RGBA8, 300, 200, false, nullptr); }},
+        {texture2Refusal, "zyr_ogl/ogl/Texture2", GL_TEXTURE_BINDING_2D,
+         [] { Texture2D(Texture::RGBA8, 256, 200, true, nullptr); }},
+        {texture2Refusal, "zyr_ogl/ogl/Texture2", GL_TEXTURE_BINDING_1D_ARRAY,
+         [] { Texture1DArray(Texture::RGBA8, 8, 3, false); }},
+        {texture1Refusal, "zyr_ogl/ogl/Texture1", GL_TEXTURE_BINDING_1D,
+         [] { Texture1D(Texture::RGBA8, 12, true); }},
+    });
     EXPECT_EQ("<no exception>", failureText([] { Texture2D(Texture::RGBA8, 256, 64, false, nullptr); }));
 }
 
