@@ -127,9 +127,14 @@ TEST_F(FilteringProbeTest, AFailedRenderTestIsRememberedAsNo)
     start({"Mesa", nullptr, "GL_ARB_texture_float GL_ARB_multitexture GL_ARB_texture_non_power_of_two", false,
            false, false, true});
     ExtensionManager* const manager = ExtensionManager::Instance();
+    HGLRC const current = wglGetCurrentContext();
+    HDC const dc = wglGetCurrentDC();
     unsigned const before = windowsMade();
     EXPECT_FALSE(manager->supportsFloatFiltering());
     EXPECT_EQ(1u, windowsMade() - before);
+    // The failed test put the caller's context back too.
+    EXPECT_EQ(current, wglGetCurrentContext());
+    EXPECT_EQ(dc, wglGetCurrentDC());
     EXPECT_FALSE(manager->supportsFloatFiltering());
     EXPECT_EQ(1u, windowsMade() - before);
 }

@@ -183,4 +183,38 @@ TEST_F(BufferTest, NothingIsSupportedWithoutACurrentContext)
               failureText([] { Buffer(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr); }));
 }
 
+// A device that lists only some of the two buffer extensions: the pixel
+// buffer test comes first.
+struct BufferExtensions {
+    char const* extensions;
+    char const* text;
+};
+
+class PartialBufferDevice : public zyr_test::GLContextTest,
+                            public ::testing::WithParamInterface<BufferExtensions> {
+protected:
+    void prepareDevice() override
+    {
+        ZYR::platform::testing::setGLString(0, GL_VERSION, "2.1 Mesa");
+        ZYR::platform::testing::setGLString(0, GL_EXTENSIONS, GetParam().extensions);
+    }
+};
+
+TEST_P(PartialBufferDevice, RefusesTheFirstMissingExtension)
+{
+    EXPECT_FALSE(Buffer::isSupported());
+    EXPECT_EQ(GetParam().text, failureText([] { Buffer(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr); }));
+    EXPECT_EQ(GetParam().text, failureText([] { Buffer(0, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buffer, PartialBufferDevice,
+    ::testing::Values(
+        BufferExtensions{"GL_ARB_multitexture",
+                         "ExtensionManager::Instance()->isSupported(GL_ARB_PIXEL_BUFFER_OBJECT)"},
+        BufferExtensions{"GL_ARB_multitexture GL_ARB_vertex_buffer_object",
+                         "ExtensionManager::Instance()->isSupported(GL_ARB_PIXEL_BUFFER_OBJECT)"},
+        BufferExtensions{"GL_ARB_multitexture GL_ARB_pixel_buffer_object",
+                         "ExtensionManager::Instance()->isSupported(GL_ARB_VERTEX_BUFFER_OBJECT)"}));
+
 } // namespace

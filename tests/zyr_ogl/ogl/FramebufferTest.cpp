@@ -122,8 +122,16 @@ TEST_F(FramebufferTest, RenderbufferAttachmentPoints)
     framebuffer.bind();
 
     Renderbuffer depth(GL_DEPTH_COMPONENT24, 8, 8);
-    EXPECT_EQ("Color buffer index is not supported with attachment:GL_DEPTH_ATTACHMENT",
-              failureText([&] { framebuffer.attach(&depth, 1); }));
+    char const* const depthIndex = "Color buffer index is not supported with attachment:GL_DEPTH_ATTACHMENT";
+    EXPECT_EQ(depthIndex, failureText([&] { framebuffer.attach(&depth, 1); }));
+    EXPECT_EQ(depthIndex, failureText([&] { framebuffer.detach(&depth, 1); }));
+    // The device's colour attachment count bounds the index of every point,
+    // and is asked first.
+    unsigned const maximum = Framebuffer::maxColorAttachments();
+    std::string const tooLarge = "Invalid color buffer attachment only " + std::to_string(maximum) +
+                                 " attachments supported with " + std::to_string(maximum) + " requested";
+    EXPECT_EQ(tooLarge, failureText([&] { framebuffer.attach(&depth, maximum); }));
+    EXPECT_EQ(tooLarge, failureText([&] { framebuffer.detach(&depth, maximum); }));
     framebuffer.attach(&depth, 0);
     EXPECT_EQ(GLint(depth.objectID()), attachedName(GL_DEPTH_ATTACHMENT));
     framebuffer.detach(&depth, 0);
@@ -176,6 +184,13 @@ TEST_F(FramebufferTest, RenderbufferStorageAndBinding)
     EXPECT_EQ("Can't create renderbuffer of height " + std::to_string(maximum + 1) + ", a max height of " +
                   std::to_string(maximum) + " is supported",
               failureText([&] { Renderbuffer(GL_RGBA8, 1, maximum + 1); }));
+    EXPECT_EQ(GLint(other.objectID()), glInteger(GL_RENDERBUFFER_BINDING));
+
+    // The limit itself is accepted; a negative size passes the test and is
+    // GL's to refuse.
+    EXPECT_EQ("<no exception>", failureText([&] { Renderbuffer(GL_RGBA8, maximum, 1); }));
+    EXPECT_EQ("<no exception>", failureText([&] { Renderbuffer(GL_RGBA8, -1, 1); }));
+    EXPECT_EQ(GLint(GL_INVALID_VALUE), GLint(glGetError()));
     EXPECT_EQ(GLint(other.objectID()), glInteger(GL_RENDERBUFFER_BINDING));
 }
 

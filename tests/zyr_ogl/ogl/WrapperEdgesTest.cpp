@@ -172,6 +172,49 @@ TEST_F(WrapperEdgesTest, DetachingEndsWhenTheDriverDetachesNothing)
     EXPECT_EQ(1, count);
 }
 
+// A driver that hands out a mapping of its own and then reports the store
+// lost at the unmap; both calls are counted.
+unsigned mapCalls = 0;
+unsigned unmapCalls = 0;
+std::uint8_t fakeStore[8];
+
+void* APIENTRY countedMap(GLenum, GLenum)
+{
+    ++mapCalls;
+    return fakeStore;
+}
+GLboolean APIENTRY lostStoreUnmap(GLenum)
+{
+    ++unmapCalls;
+    return GL_FALSE;
+}
+
+TEST_F(WrapperEdgesTest, MappingRefusalsCallNoDriverAndALostStoreStaysMapped)
+{
+    Buffer buffer(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr);
+    buffer.bind();
+    mapCalls = 0;
+    unmapCalls = 0;
+    replace("glMapBuffer", reinterpret_cast<void*>(&countedMap), ZYR::OGL::OPEN_GL_1_5);
+    replace("glUnmapBuffer", reinterpret_cast<void*>(&lostStoreUnmap), ZYR::OGL::OPEN_GL_1_5);
+
+    EXPECT_EQ("Buffer must be mapped before umapping it (this will cause a GL error)",
+              failureText([&] { buffer.unmap(); }));
+    EXPECT_EQ(0u, unmapCalls);
+    EXPECT_EQ(static_cast<void*>(fakeStore), buffer.map(GL_WRITE_ONLY));
+    EXPECT_EQ("Buffer is already mapped (this will cause a GL error)", failureText([&] { buffer.map(GL_WRITE_ONLY); }));
+    EXPECT_EQ(1u, mapCalls);
+
+    // A false unmap is reported, and the buffer counts as mapped still.
+    EXPECT_EQ("Cannot unmap buffer", failureText([&] { buffer.unmap(); }));
+    EXPECT_EQ(1u, unmapCalls);
+    EXPECT_TRUE(buffer.isMapped());
+    std::uint8_t data[2] = {};
+    EXPECT_EQ("Buffer::subData buffer cannot be mapped", failureText([&] { buffer.subData(0, 2, data); }));
+    EXPECT_EQ("Cannot unmap buffer", failureText([&] { buffer.unmap(); }));
+    EXPECT_EQ(2u, unmapCalls);
+}
+
 // GL_TEXTURE_STORAGE_HINT_APPLE calls, by target.
 std::vector<GLenum> hintTargets;
 
