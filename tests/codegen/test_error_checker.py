@@ -60,6 +60,30 @@ class ErrorChecker(unittest.TestCase):
             self.assertEqual(not f.in_table, "::%s(" % f.name in body, f.name)
             self.assertEqual(1, body.count("checkError(file, line);"), f.name)
 
+    def test_every_entry_passes_its_parameters_in_order_and_returns_the_result_after_the_error_read(self):
+        # Each argument is the parameter itself, or the parameter inside the
+        # one cast that its conversion to the driver's type needs.
+        casts = {"same": None, "adds_const": None, "value": "static_cast", "drops_const": "const_cast",
+                 "pointee": "internal::driverPointer"}
+        argument = re.compile(r"(?:([\w:]+)<[^()]*>\()?(\w+)\)?$")
+        for f in self.db.functions:
+            if f.hand_checked or f.name in error_checker.REFUSED:
+                continue
+            with self.subTest(f.name):
+                body = self.definition(f.entry).split("\n")[2:-2]
+                call = body[-3 if f.returns else -2]
+                callee = "function(" if f.in_table else "::%s(" % f.name
+                inner = call[call.index(callee) + len(callee):call.rindex(")")]
+                args = [argument.match(a) for a in re.split(r", (?![^<]*>)", inner)] if inner else []
+                self.assertEqual([p.name for p in f.params], [m.group(2) for m in args])
+                self.assertEqual([casts[p.conversion] for p in f.params], [m.group(1) for m in args])
+                if f.returns:
+                    self.assertTrue(call.startswith("    auto const result = "), call)
+                    self.assertEqual(["    checkError(file, line);", "    return result;"], body[-2:])
+                else:
+                    self.assertEqual(["    checkError(file, line);"], body[-1:])
+                self.assertEqual(f.in_table, len(body) == (4 if f.returns else 3))
+
     def test_exact_entries(self):
         self.assertEqual(
             "void OpenGLErrorChecker::cgmAccum(char const* file, unsigned int line, unsigned int op, float value)\n"

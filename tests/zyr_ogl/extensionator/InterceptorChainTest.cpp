@@ -166,6 +166,17 @@ TYPED_TEST(InterceptorChainTest, DestroyRefusesWhileADecoratorIsPushedAndLeavesT
     EXPECT_EQ(before, ZYR::testing::liveAllocations());
 }
 
+TYPED_TEST(InterceptorChainTest, ACheckerTheHostMakesIsNotTheChains)
+{
+    using Interceptor = typename TypeParam::Interceptor;
+    Interceptor* checker = Interceptor::Instance();
+    {
+        typename TypeParam::Checker own;
+        EXPECT_EQ(nullptr, own.popInterceptor());
+    }
+    EXPECT_EQ(checker, Interceptor::Instance());
+}
+
 TYPED_TEST(InterceptorChainTest, DestroyingADecoratorLeavesTheChainBelowIt)
 {
     using Interceptor = typename TypeParam::Interceptor;
