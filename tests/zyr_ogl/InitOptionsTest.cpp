@@ -31,6 +31,9 @@ TEST(LibraryState, NotInitializedAtLoadAndManagerOptionsAreDefaults)
     EXPECT_FALSE(ZYR::OGL::Library::isInitialized());
     EXPECT_TRUE(ZYR::OGL::ExtensionManager::initOptions().throwOnNullContext());
     EXPECT_TRUE(ZYR::OGL::ExtensionManager::initOptions().flushOnMakeCurrentMacOnly());
+    // The WGL extension entry points are loaded by managers only.
+    EXPECT_EQ(nullptr, _wcgmGetExtensionsStringARB);
+    EXPECT_EQ(nullptr, _wcgmSwapIntervalEXT);
 }
 
 } // namespace

@@ -369,8 +369,14 @@ TEST_F(LibraryTest, DeprecatedPair)
 TEST_F(LibraryTest, AutoInitializer)
 {
     {
-        AutoInitializer const scope;
+        // The host's options are the library's; the managers' stay the defaults.
+        Library::InitOptions options;
+        options.setThrowOnNullContext(false);
+        options.setFlushOnMakeCurrentMacOnly(false);
+        AutoInitializer const scope(options);
         EXPECT_TRUE(Library::isInitialized());
+        EXPECT_TRUE(ExtensionManager::initOptions().throwOnNullContext());
+        EXPECT_TRUE(ExtensionManager::initOptions().flushOnMakeCurrentMacOnly());
     }
     EXPECT_FALSE(Library::isInitialized());
 

@@ -148,6 +148,8 @@ TEST_F(ExtensionManagerTest, DetectsVersionVendorAndExtensionsOfEachDevice)
             seams::hideFunction(i, c.hidden);
     }
     startLibrary();
+    // The last device's manager was made last, on a driver without the entry point.
+    EXPECT_EQ(nullptr, _wcgmGetExtensionsStringARB);
 
     for (int i = 0; i < count; ++i) {
         DetectionCase const& c = cases[static_cast<size_t>(i)];
@@ -487,6 +489,11 @@ TEST_F(ExtensionManagerTest, WGLLoadersRequestEveryFunctionOfTheirToken)
         EXPECT_FALSE(manager->initialize(static_cast<teExtension>(token)));
         EXPECT_EQ(0u, seams::callCount("wglGetProcAddress"));
     }
+    // The last GL token: its one GL function is missing, and the WGL side
+    // asks for nothing.
+    seams::resetCallCounts();
+    EXPECT_FALSE(manager->initialize(GL_WIN_SWAP_HINT));
+    EXPECT_EQ(1u, seams::callCount("wglGetProcAddress"));
 }
 
 int swapInterval(int)
@@ -519,6 +526,12 @@ TEST_F(ExtensionManagerTest, WGLVariablesHoldWhatTheLastLoadingAnswered)
     // A WGL token without functions changes nothing.
     EXPECT_TRUE(manager->initialize(WGL_3DFX_MULTISAMPLE));
     EXPECT_EQ(&swapInterval, _wcgmSwapIntervalEXT);
+
+    // Nor does shut-down.
+    contexts_.clear();
+    Library::terminate();
+    EXPECT_EQ(&swapInterval, _wcgmSwapIntervalEXT);
+    EXPECT_NE(nullptr, _wcgmGetExtensionsStringARB);
 }
 
 } // namespace
