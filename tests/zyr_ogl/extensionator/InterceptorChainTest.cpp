@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace {
 
 using namespace ZYR::OGL;
@@ -132,6 +134,21 @@ TYPED_TEST(InterceptorChainTest, PushRefusesNullAndADecoratorAlreadyInTheChain)
     EXPECT_EQ(&b, Interceptor::Instance());
     EXPECT_EQ(&a, b.interceptor());
     EXPECT_EQ(checker, a.interceptor());
+}
+
+TYPED_TEST(InterceptorChainTest, ACheckerThatCannotBeMadeLeavesNoChainAndNoPush)
+{
+    using Interceptor = typename TypeParam::Interceptor;
+    auto& a = this->a;
+    long const before = ZYR::testing::liveAllocations();
+    ZYR::testing::failNextAllocations(1);
+    EXPECT_THROW(Interceptor::Instance(), std::bad_alloc);
+    ZYR::testing::failNextAllocations(1);
+    EXPECT_THROW(a.addInterceptor(&a), std::bad_alloc);
+    EXPECT_EQ(nullptr, a.interceptor());
+    EXPECT_EQ(before, ZYR::testing::liveAllocations());
+    // Nothing was pushed: the next Instance() is a checker of its own.
+    EXPECT_TRUE(this->isChecker(Interceptor::Instance()));
 }
 
 TYPED_TEST(InterceptorChainTest, PopNeverCreatesTheChain)
