@@ -3,44 +3,23 @@ entry, the conversions to the driver's types, the refusals, and a few exact
 lines of the entries and of the sweep's cases."""
 
 import copy
-import os
 import re
-import shutil
-import sys
-import tempfile
 import unittest
 
-CODEGEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "codegen")
-sys.path.insert(0, CODEGEN)
-
-from templates import checker_testing, error_checker  # noqa: E402
-from zyr_codegen import database  # noqa: E402
-from zyr_codegen.decl import parse_decl  # noqa: E402
+from generated_entries import GeneratedEntries
+from templates import checker_testing, error_checker
+from zyr_codegen.decl import parse_decl
 
 
-class ErrorChecker(unittest.TestCase):
+class ErrorChecker(GeneratedEntries):
+    CLASS = "OpenGLErrorChecker"
+    TEMPLATES = (error_checker, checker_testing)
+    SOURCES = error_checker.SOURCES
+
     @classmethod
     def setUpClass(cls):
-        cls.db = database.load()
-        cls.out = tempfile.mkdtemp()
-        error_checker.generate(database.DATA_DIR, cls.out)
-        checker_testing.generate(database.DATA_DIR, cls.out)
-        cls.entries = "".join(cls.read(p) for p in error_checker.SOURCES)
+        super().setUpClass()
         cls.cases = "".join(cls.read(p) for p in checker_testing.SWEEP_SOURCES)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.out)
-
-    @classmethod
-    def read(cls, relative):
-        with open(os.path.join(cls.out, relative), encoding="ascii") as f:
-            return f.read()
-
-    def definition(self, entry):
-        match = re.search(r"^[^\n]* OpenGLErrorChecker::%s\(.*?\n}\n" % entry, self.entries, re.M | re.S)
-        self.assertIsNotNone(match, entry)
-        return match.group(0)
 
     def test_every_entry_but_the_hand_written_ones_is_defined_once(self):
         defined = re.findall(r"^\S.* OpenGLErrorChecker::(cgm\w+)\(", self.entries, re.M)
