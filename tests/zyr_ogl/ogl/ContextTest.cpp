@@ -122,23 +122,44 @@ TEST_F(ContextTest, WindowedContextHasTheAskedFormat)
     }
 }
 
-TEST_F(ContextTest, FailedCreationLeavesNothingBehind)
+TEST_F(ContextTest, CreationLeavesNoTemporaryAndNoFailedContextBehind)
 {
     startLibrary();
-    HostWindow const window;
-    seams::resetCallCounts();
-    // Nothing current: the attribute path makes a temporary window and context.
-    std::string const text = failureText<ZYR::LogicalException>([&] {
-        ContextWindowed(window.window(), BufferFormat(BufferFormat::RGBA8), Context::SINGLE_BUFFERED,
-                        Context::MULTISAMPLING_4, nullptr);
-    });
-    // Rethrown as the base type, with the text of the original.
-    EXPECT_EQ("Double buffering required with multisampling.", text);
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
-    // The temporary context is deleted and its window's class unregistered.
-    EXPECT_EQ(1u, seams::callCount("wglDeleteContext"));
-    EXPECT_EQ(1u, seams::callCount("RegisterClassExA"));
-    EXPECT_EQ(1u, seams::callCount("UnregisterClassA"));
+    struct Case {
+        char const* title;
+        BufferFormat format;
+        Context::teBuffering buffering;
+        Context::teMultisample samples;
+        char const* failingCall;
+        char const* text;
+        unsigned deletedContexts;
+        unsigned windowClasses;  // registered, and unregistered again
+    };
+    // Nothing is current, so the attribute path makes a temporary window and
+    // context to choose with.
+    Case const cases[] = {
+        {"multisampling without double buffering", BufferFormat(BufferFormat::RGBA8), Context::SINGLE_BUFFERED,
+         Context::MULTISAMPLING_4, nullptr, "Double buffering required with multisampling.", 1, 1},
+        {"the new context cannot be made current", BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
+         Context::NO_MULTISAMPLING, "wglMakeCurrent", "Context::can't make this context current6", 1, 0},
+        // The temporary context, then the new one when the test ends it.
+        {"attribute path", BufferFormat(BufferFormat::RGBA16F), Context::DOUBLE_BUFFERED, Context::NO_MULTISAMPLING,
+         nullptr, "<no exception>", 2, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        HostWindow const window;
+        seams::resetCallCounts();
+        if (c.failingCall != nullptr)
+            seams::failNextCalls(c.failingCall, 1, ERROR_INVALID_HANDLE);
+        // A failure is rethrown as the base type, with the text of the original.
+        EXPECT_EQ(c.text, failureText<ZYR::LogicalException>(
+                              [&] { ContextWindowed(window.window(), c.format, c.buffering, c.samples, nullptr); }));
+        EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+        EXPECT_EQ(c.deletedContexts, seams::callCount("wglDeleteContext"));
+        EXPECT_EQ(c.windowClasses, seams::callCount("RegisterClassExA"));
+        EXPECT_EQ(c.windowClasses, seams::callCount("UnregisterClassA"));
+    }
 
     EXPECT_EQ("ContextWindowed::ctor invalid DC on window", failureText([] {
                   ContextWindowed(NULL, BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
