@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -453,6 +454,10 @@ TEST_F(ExtensionManagerTest, GLLoadersRequestEveryFunctionOfTheirTokenAndNothing
 }
 
 // ---- The WGL entry points ----
+
+// wglQuerySwapGroupNV writes both the group and the barrier: with one pointer
+// declared, a caller could give the driver no place for the second.
+static_assert(std::is_same_v<decltype(_wcgmQuerySwapGroupNV), int (*)(HDC, unsigned int*, unsigned int*)>);
 
 TEST_F(ExtensionManagerTest, WGLLoadersRequestEveryFunctionOfTheirToken)
 {
