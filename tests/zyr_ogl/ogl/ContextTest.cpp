@@ -388,6 +388,24 @@ TEST_F(ContextTest, OffscreenAndBootstrapContextsLieOnTheirDevice)
     }
 }
 
+TEST_F(ContextTest, WindowedContextBelongsToTheDeviceOfItsWindow)
+{
+    seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
+                                                                        DISPLAY_DEVICE_PRIMARY_DEVICE),
+                              seams::makeDisplayDevice(1, 0, 1920, 0)});
+    seams::setGLString(0, GL_VERSION, "2.1 First");
+    seams::setGLString(1, GL_VERSION, "3.0 Second");
+    startLibrary();
+    HostWindow const onSecond(2000, 10);
+    ContextWindowed const context(onSecond.window(), BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
+                                  Context::NO_MULTISAMPLING, nullptr);
+    EXPECT_EQ(seams::displayDevices()[1].name, std::string(context.deviceName().c_str()));
+    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    context.makeCurrent();
+    // Entered under the second device's manager.
+    EXPECT_EQ(3u, ExtensionManager::Instance()->majorVersion());
+}
+
 TEST_F(ContextTest, BootstrapContextIsNeitherRegisteredNorShared)
 {
     startLibrary();
