@@ -183,6 +183,31 @@ TEST_F(BufferTest, NothingIsSupportedWithoutACurrentContext)
               failureText([] { Buffer(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr); }));
 }
 
+// The object base alone, before any derived class has made a name.
+class BareObject : public ZYR::OGL::Object {
+public:
+    BareObject() : Object(GL_ARRAY_BUFFER, GL_ARRAY_BUFFER_BINDING) {}
+    using Object::changeTarget;
+};
+
+TEST_F(BufferTest, TheObjectBaseBeforeAName)
+{
+    BareObject bare;
+    EXPECT_FALSE(bare.isInitialized());
+    EXPECT_EQ(0u, bare.objectID());
+    EXPECT_EQ(unsigned(GL_ARRAY_BUFFER), bare.target());
+    // Named 0, it counts as bound while nothing is bound to its target.
+    EXPECT_TRUE(bare.isBound());
+
+    Buffer pack(4, Buffer::PIXEL_PACK_BUFFER, Buffer::STATIC_DRAW, nullptr);
+    pack.bind();
+    bare.changeTarget(GL_PIXEL_PACK_BUFFER, GL_PIXEL_PACK_BUFFER_BINDING);
+    EXPECT_EQ(unsigned(GL_PIXEL_PACK_BUFFER), bare.target());
+    EXPECT_EQ(pack.objectID(), bare.getBoundID());
+    EXPECT_FALSE(bare.isBound());
+    Buffer::bindDefaultPackBuffer();
+}
+
 // A device that lists only some of the two buffer extensions: the pixel
 // buffer test comes first.
 struct BufferExtensions {

@@ -172,6 +172,30 @@ TEST_F(WrapperEdgesTest, DetachingEndsWhenTheDriverDetachesNothing)
     EXPECT_EQ(1, count);
 }
 
+// The driver's glDeleteShader, with the names it was asked to delete.
+PFNGLDELETESHADERPROC driverDeleteShader = nullptr;
+std::vector<GLuint> deletedShaders;
+
+void APIENTRY recordingDeleteShader(GLuint shader)
+{
+    deletedShaders.push_back(shader);
+    driverDeleteShader(shader);
+}
+
+TEST_F(WrapperEdgesTest, ARefusedShaderLoadDeletesTheShaderItMade)
+{
+    driverDeleteShader = zyr_test::glEntry<PFNGLDELETESHADERPROC>("glDeleteShader");
+    deletedShaders.clear();
+    Program program;
+    replace("glDeleteShader", reinterpret_cast<void*>(&recordingDeleteShader), ZYR::OGL::OPEN_GL_2_0);
+    char const* empty = "";
+    EXPECT_EQ("Fragment shader must be loaded before attaching",
+              failureText([&] { program.loadFragmentShader(1, &empty, nullptr); }));
+    // Never attached, so GL deleted it at once.
+    ASSERT_EQ(1u, deletedShaders.size());
+    EXPECT_EQ(GL_FALSE, zyr_test::glEntry<PFNGLISSHADERPROC>("glIsShader")(deletedShaders[0]));
+}
+
 // A driver that hands out a mapping of its own and then reports the store
 // lost at the unmap; both calls are counted.
 unsigned mapCalls = 0;
