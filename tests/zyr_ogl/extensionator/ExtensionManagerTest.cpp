@@ -451,6 +451,16 @@ TEST_F(ExtensionManagerTest, GLLoadersRequestEveryFunctionOfTheirTokenAndNothing
     EXPECT_TRUE(manager->initializeGL(GL_3DFX_TBUFFER));
     EXPECT_EQ(1u, seams::callCount("wglGetProcAddress"));
     EXPECT_EQ(replacement, reinterpret_cast<void*>(table.glTbufferMask3DFX));
+
+    // A driver without any function of the token: every entry null, false.
+    ASSERT_NE(nullptr, table.glDrawArraysInstancedARB);
+    seams::hideFunction(0, "glDrawArraysInstancedARB");
+    seams::hideFunction(0, "glDrawElementsInstancedARB");
+    seams::resetCallCounts();
+    EXPECT_FALSE(manager->initializeGL(GL_ARB_DRAW_INSTANCED));
+    EXPECT_EQ(2u, seams::callCount("wglGetProcAddress"));
+    EXPECT_EQ(nullptr, table.glDrawArraysInstancedARB);
+    EXPECT_EQ(nullptr, table.glDrawElementsInstancedARB);
 }
 
 // ---- The WGL entry points ----
