@@ -349,6 +349,9 @@ TEST_F(ContextTest, OffscreenSharingNeedsARegisteredSibling)
     seams::resetCallCounts();
     EXPECT_EQ("outerIter != pvvContext->end()", failureText([&] { ContextOffscreen offscreen(&bootstrap); }));
     EXPECT_EQ(1u, seams::callCount("wglDeleteContext"));
+    // Its hidden window is gone too.
+    EXPECT_EQ(1u, seams::callCount("RegisterClassExA"));
+    EXPECT_EQ(1u, seams::callCount("UnregisterClassA"));
 }
 
 TEST_F(ContextTest, OffscreenAndBootstrapContextsLieOnTheirDevice)
@@ -404,6 +407,30 @@ TEST_F(ContextTest, WindowedContextBelongsToTheDeviceOfItsWindow)
     context.makeCurrent();
     // Entered under the second device's manager.
     EXPECT_EQ(3u, ExtensionManager::Instance()->majorVersion());
+}
+
+TEST_F(ContextTest, FailedCreationOnAHiddenWindowFreesTheWindow)
+{
+    startLibrary();
+    struct Case {
+        char const* title;
+        std::function<void()> make;
+    };
+    Case const cases[] = {
+        {"offscreen", [] { ContextOffscreen(); }},
+        {"bootstrap", [] { ContextBootstrap(); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        long const before = ZYR::testing::liveAllocations();
+        seams::resetCallCounts();
+        seams::failNextCalls("ChoosePixelFormat", 1, ERROR_INVALID_PIXEL_FORMAT);
+        EXPECT_EQ("Cannot create OpenGL Context. Can't find suitable format. Windows error 2000",
+                  failureText<ZYR::LogicalException>(c.make));
+        EXPECT_EQ(1u, seams::callCount("RegisterClassExA"));
+        EXPECT_EQ(1u, seams::callCount("UnregisterClassA"));
+        EXPECT_EQ(before, ZYR::testing::liveAllocations());
+    }
 }
 
 TEST_F(ContextTest, BootstrapContextIsNeitherRegisteredNorShared)
