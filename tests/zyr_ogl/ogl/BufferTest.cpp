@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -211,9 +213,15 @@ TEST_F(BufferTest, TheObjectBaseBeforeAName)
 // A device that lists only some of the two buffer extensions: the pixel
 // buffer test comes first.
 struct BufferExtensions {
+    char const* name;
     char const* extensions;
     char const* text;
 };
+
+void PrintTo(BufferExtensions const& device, std::ostream* out)
+{
+    *out << device.name;
+}
 
 class PartialBufferDevice : public zyr_test::GLContextTest,
                             public ::testing::WithParamInterface<BufferExtensions> {
@@ -235,11 +243,12 @@ TEST_P(PartialBufferDevice, RefusesTheFirstMissingExtension)
 INSTANTIATE_TEST_SUITE_P(
     Buffer, PartialBufferDevice,
     ::testing::Values(
-        BufferExtensions{"GL_ARB_multitexture",
+        BufferExtensions{"Neither", "GL_ARB_multitexture",
                          "ExtensionManager::Instance()->isSupported(GL_ARB_PIXEL_BUFFER_OBJECT)"},
-        BufferExtensions{"GL_ARB_multitexture GL_ARB_vertex_buffer_object",
+        BufferExtensions{"VertexBuffersOnly", "GL_ARB_multitexture GL_ARB_vertex_buffer_object",
                          "ExtensionManager::Instance()->isSupported(GL_ARB_PIXEL_BUFFER_OBJECT)"},
-        BufferExtensions{"GL_ARB_multitexture GL_ARB_pixel_buffer_object",
-                         "ExtensionManager::Instance()->isSupported(GL_ARB_VERTEX_BUFFER_OBJECT)"}));
+        BufferExtensions{"PixelBuffersOnly", "GL_ARB_multitexture GL_ARB_pixel_buffer_object",
+                         "ExtensionManager::Instance()->isSupported(GL_ARB_VERTEX_BUFFER_OBJECT)"}),
+    [](::testing::TestParamInfo<BufferExtensions> const& info) { return std::string(info.param.name); });
 
 } // namespace
