@@ -19,6 +19,7 @@
 #include <GL/gl.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -434,11 +435,17 @@ TEST_F(ExtensionManagerTest, GLLoadersRequestEveryFunctionOfTheirTokenAndNothing
     EXPECT_TRUE(manager->initializeGL(GL_3DFX_MULTISAMPLE));
     EXPECT_EQ(0u, seams::callCount("wglGetProcAddress"));
 
+    // A loader run that misses functions: false, each of them requested once.
+    auto const rerunMissing = [&](teExtension token, std::initializer_list<char const*> missing, unsigned requests) {
+        for (char const* name : missing)
+            seams::hideFunction(0, name);
+        seams::resetCallCounts();
+        EXPECT_FALSE(manager->initialize(token)) << token;
+        EXPECT_EQ(requests, seams::callCount("wglGetProcAddress")) << token;
+    };
+
     // A rerun stores every answer, found or not, and the set stays as it was.
-    seams::hideFunction(0, "glCopyTexSubImage3D");
-    seams::resetCallCounts();
-    EXPECT_FALSE(manager->initialize(OPEN_GL_1_2));
-    EXPECT_EQ(4u, seams::callCount("wglGetProcAddress"));
+    rerunMissing(OPEN_GL_1_2, {"glCopyTexSubImage3D"}, 4);
     EXPECT_NE(nullptr, table.glDrawRangeElements);
     EXPECT_NE(nullptr, table.glTexSubImage3D);
     EXPECT_EQ(nullptr, table.glCopyTexSubImage3D);
@@ -454,11 +461,7 @@ TEST_F(ExtensionManagerTest, GLLoadersRequestEveryFunctionOfTheirTokenAndNothing
 
     // A driver without any function of the token: every entry null, false.
     ASSERT_NE(nullptr, table.glDrawArraysInstancedARB);
-    seams::hideFunction(0, "glDrawArraysInstancedARB");
-    seams::hideFunction(0, "glDrawElementsInstancedARB");
-    seams::resetCallCounts();
-    EXPECT_FALSE(manager->initializeGL(GL_ARB_DRAW_INSTANCED));
-    EXPECT_EQ(2u, seams::callCount("wglGetProcAddress"));
+    rerunMissing(GL_ARB_DRAW_INSTANCED, {"glDrawArraysInstancedARB", "glDrawElementsInstancedARB"}, 2);
     EXPECT_EQ(nullptr, table.glDrawArraysInstancedARB);
     EXPECT_EQ(nullptr, table.glDrawElementsInstancedARB);
 }
