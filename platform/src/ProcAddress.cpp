@@ -37,18 +37,46 @@ char const* providersOf(std::string const& name) {
 
 std::string text(char const* s) { return s ? s : ""; }
 
+// "<major>.<minor>..." of a version string; 0.0 for anything else.
+void readVersion(char const* version, unsigned& major, unsigned& minor) {
+  char dot = 0;
+  std::istringstream v(text(version));
+  v >> major >> dot >> minor;
+  if (!v || dot != '.') major = minor = 0;
+}
+
+void addWords(char const* list, std::set<std::string>& out) {
+  std::istringstream words(text(list));
+  std::string w;
+  while (words >> w) out.insert(w);
+}
+
+// The extensions the driver lists for the current context, read without a GL
+// error: a core profile has no GL_EXTENSIONS string, only the indexed list of
+// OpenGL 3.0 and later.
+void addDriverExtensions(std::set<std::string>& out) {
+  unsigned major = 0, minor = 0;
+  readVersion(deviceGLString(nullptr, GL_VERSION), major, minor);
+  if (major < 3) return addWords(deviceGLString(nullptr, GL_EXTENSIONS), out);
+  static auto const getIntegerv = driverFunction<void(APIENTRY*)(GLenum, GLint*)>("glGetIntegerv");
+  static auto const getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(driverProc("glGetStringi"));
+  GLint count = 0;
+  getIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i)
+    if (GLubyte const* e = getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)))
+      out.insert(reinterpret_cast<char const*>(e));
+}
+
 Offer const& offerOf(RenderingContext& rc) {
   Device const& device = *rc.device;
   if (!rc.offer || rc.offer->generation != device.stringGeneration) {
     Offer o;
     o.generation = device.stringGeneration;
-    char dot = 0;
-    std::istringstream v(text(deviceGLString(&device, GL_VERSION)));
-    v >> o.major >> dot >> o.minor;
-    if (!v || dot != '.') o.major = o.minor = 0;
-    std::istringstream words(text(deviceGLString(&device, GL_EXTENSIONS)));
-    std::string w;
-    while (words >> w) o.extensions.insert(w);
+    readVersion(deviceGLString(&device, GL_VERSION), o.major, o.minor);
+    if (device.glStrings.count(GL_EXTENSIONS))
+      addWords(deviceGLString(&device, GL_EXTENSIONS), o.extensions);
+    else
+      addDriverExtensions(o.extensions);
     rc.offer = std::move(o);
   }
   return *rc.offer;

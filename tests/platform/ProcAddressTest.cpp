@@ -93,10 +93,15 @@ TEST_F(PlatformProcAddressTest, EachContextIsAnsweredFromItsOwnStrings) {
   HGLRC rc = create(compatibility.window.dc(), nullptr, core);
   ASSERT_NE(nullptr, rc);
   ASSERT_TRUE(wglMakeCurrent(compatibility.window.dc(), rc));
+  // A core profile lists its extensions only by index, and asking its
+  // GL_EXTENSIONS string would leave an error for the caller to find.
   EXPECT_TRUE(offered("glGenFramebuffers"));
-  EXPECT_FALSE(offered("glGenFramebuffersEXT"));  // a core context lists no extensions in GL_EXTENSIONS
-  ASSERT_TRUE(compatibility.makeCurrent());
   EXPECT_TRUE(offered("glGenFramebuffersEXT"));
+  EXPECT_FALSE(offered("glActiveTextureARB"));  // the core profile does not list GL_ARB_multitexture
+  EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+  ASSERT_TRUE(compatibility.makeCurrent());
+  EXPECT_TRUE(offered("glActiveTextureARB"));
+  EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
   EXPECT_TRUE(wglDeleteContext(rc));
 }
 
