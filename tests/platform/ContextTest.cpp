@@ -330,33 +330,52 @@ TEST_F(PlatformContextTest, CreateContextAttribsSharesAtCreation) {
 
 TEST_F(PlatformContextTest, FontAndLayerFunctionsAreNotImplemented) {
   TestContext c;
-  GLYPHMETRICSFLOAT metrics[1];
-  LAYERPLANEDESCRIPTOR plane;
-  COLORREF colours[1] = {0};
   struct Case {
     char const* title;
-    bool failed;
+    bool (*failed)(TestContext const&);
   };
   Case const cases[] = {
-      {"wglCopyContext", !wglCopyContext(c.rc, c.rc, 0)},
-      {"wglUseFontBitmapsA", !wglUseFontBitmapsA(c.window.dc(), 0, 1, 1)},
-      {"wglUseFontBitmapsW", !wglUseFontBitmapsW(c.window.dc(), 0, 1, 1)},
-      {"wglUseFontOutlinesA", !wglUseFontOutlinesA(c.window.dc(), 0, 1, 1, 0.0f, 0.1f, 0, metrics)},
-      {"wglUseFontOutlinesW", !wglUseFontOutlinesW(c.window.dc(), 0, 1, 1, 0.0f, 0.1f, 0, metrics)},
-      {"wglDescribeLayerPlane", !wglDescribeLayerPlane(c.window.dc(), 1, 1, sizeof plane, &plane)},
-      {"wglSetLayerPaletteEntries", wglSetLayerPaletteEntries(c.window.dc(), 1, 0, 1, colours) == 0},
-      {"wglGetLayerPaletteEntries", wglGetLayerPaletteEntries(c.window.dc(), 1, 0, 1, colours) == 0},
-      {"wglRealizeLayerPalette", !wglRealizeLayerPalette(c.window.dc(), 1, TRUE)},
-      {"wglSwapMultipleBuffers", wglSwapMultipleBuffers(0, nullptr) == 0},
-      {"wglCreateLayerContext of an overlay", wglCreateLayerContext(c.window.dc(), 1) == nullptr},
+      {"wglCopyContext", [](TestContext const& t) { return !wglCopyContext(t.rc, t.rc, 0); }},
+      {"wglUseFontBitmapsA", [](TestContext const& t) { return !wglUseFontBitmapsA(t.window.dc(), 0, 1, 1); }},
+      {"wglUseFontBitmapsW", [](TestContext const& t) { return !wglUseFontBitmapsW(t.window.dc(), 0, 1, 1); }},
+      {"wglUseFontOutlinesA",
+       [](TestContext const& t) {
+         GLYPHMETRICSFLOAT metrics[1];
+         return !wglUseFontOutlinesA(t.window.dc(), 0, 1, 1, 0.0f, 0.1f, 0, metrics);
+       }},
+      {"wglUseFontOutlinesW",
+       [](TestContext const& t) {
+         GLYPHMETRICSFLOAT metrics[1];
+         return !wglUseFontOutlinesW(t.window.dc(), 0, 1, 1, 0.0f, 0.1f, 0, metrics);
+       }},
+      {"wglDescribeLayerPlane",
+       [](TestContext const& t) {
+         LAYERPLANEDESCRIPTOR plane;
+         return !wglDescribeLayerPlane(t.window.dc(), 1, 1, sizeof plane, &plane);
+       }},
+      {"wglSetLayerPaletteEntries",
+       [](TestContext const& t) {
+         COLORREF const colours[1] = {0};
+         return wglSetLayerPaletteEntries(t.window.dc(), 1, 0, 1, colours) == 0;
+       }},
+      {"wglGetLayerPaletteEntries",
+       [](TestContext const& t) {
+         COLORREF colours[1] = {0};
+         return wglGetLayerPaletteEntries(t.window.dc(), 1, 0, 1, colours) == 0;
+       }},
+      {"wglRealizeLayerPalette", [](TestContext const& t) { return !wglRealizeLayerPalette(t.window.dc(), 1, TRUE); }},
+      {"wglSwapMultipleBuffers", [](TestContext const&) { return wglSwapMultipleBuffers(0, nullptr) == 0; }},
+      {"wglCreateLayerContext of an overlay",
+       [](TestContext const& t) { return wglCreateLayerContext(t.window.dc(), 1) == nullptr; }},
+      {"wglSwapLayerBuffers of the first overlay",
+       [](TestContext const& t) { return !wglSwapLayerBuffers(t.window.dc(), WGL_SWAP_MAIN_PLANE << 1); }},
   };
   for (Case const& k : cases) {
     SCOPED_TRACE(k.title);
-    EXPECT_TRUE(k.failed);
+    SetLastError(0);
+    EXPECT_TRUE(k.failed(c));
+    EXPECT_EQ(DWORD(ERROR_CALL_NOT_IMPLEMENTED), GetLastError());
   }
-  SetLastError(0);
-  EXPECT_FALSE(wglCopyContext(c.rc, c.rc, 0));
-  EXPECT_EQ(DWORD(ERROR_CALL_NOT_IMPLEMENTED), GetLastError());
   // The main plane is the window itself.
   HGLRC main = wglCreateLayerContext(c.window.dc(), 0);
   EXPECT_NE(nullptr, main);
