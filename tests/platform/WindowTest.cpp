@@ -146,6 +146,123 @@ TEST_F(PlatformWindowTest, TheLastErrorBelongsToTheThread) {
   EXPECT_EQ(1234u, GetLastError());
 }
 
+// What the failing calls below are given: a window and its device context
+// without a pixel format, a context that no longer exists, handles that were
+// never made, and WGL extension functions taken while a context was current.
+struct FailingCallArguments {
+  HWND window;
+  char const* className;
+  HDC noFormat;
+  HDC withFormat;
+  HGLRC live;
+  HGLRC deleted;
+  PFNWGLCREATECONTEXTATTRIBSARBPROC createContextAttribs;
+  PFNWGLGETPIXELFORMATATTRIBIVARBPROC pixelFormatAttribiv;
+  PFNWGLGETEXTENSIONSSTRINGEXTPROC extensionsStringEXT;
+  PFNWGLSWAPINTERVALEXTPROC swapInterval;
+};
+
+HWND const kNoWindow = reinterpret_cast<HWND>(0x8);
+HDC const kNoDC = reinterpret_cast<HDC>(0x8);
+
+TEST_F(PlatformWindowTest, EveryFailingCallSetsItsCode) {
+  TestContext c;
+  TestWindow w;
+  ASSERT_TRUE(c.makeCurrent());
+  FailingCallArguments a{w.hwnd(), w.className(), w.dc(), c.window.dc(), c.rc, wglCreateContext(c.window.dc()),
+                         procAddress<PFNWGLCREATECONTEXTATTRIBSARBPROC>("wglCreateContextAttribsARB"),
+                         procAddress<PFNWGLGETPIXELFORMATATTRIBIVARBPROC>("wglGetPixelFormatAttribivARB"),
+                         procAddress<PFNWGLGETEXTENSIONSSTRINGEXTPROC>("wglGetExtensionsStringEXT"),
+                         procAddress<PFNWGLSWAPINTERVALEXTPROC>("wglSwapIntervalEXT")};
+  ASSERT_TRUE(wglDeleteContext(a.deleted));
+  ASSERT_TRUE(a.createContextAttribs && a.pixelFormatAttribiv && a.extensionsStringEXT && a.swapInterval);
+  ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));  // the calls run with nothing current
+  struct Case {
+    char const* title;
+    bool (*failed)(FailingCallArguments const&);
+    DWORD error;
+  };
+  Case const cases[] = {
+      {"DestroyWindow of no window", [](FailingCallArguments const&) { return !DestroyWindow(kNoWindow); },
+       ERROR_INVALID_WINDOW_HANDLE},
+      {"GetWindowRect of no window",
+       [](FailingCallArguments const&) {
+         RECT r;
+         return !GetWindowRect(kNoWindow, &r);
+       },
+       ERROR_INVALID_WINDOW_HANDLE},
+      {"GetClientRect without a rectangle",
+       [](FailingCallArguments const& k) { return !GetClientRect(k.window, nullptr); }, ERROR_INVALID_PARAMETER},
+      {"AdjustWindowRectEx without a rectangle",
+       [](FailingCallArguments const&) { return !AdjustWindowRectEx(nullptr, WS_OVERLAPPEDWINDOW, FALSE, 0); },
+       ERROR_INVALID_PARAMETER},
+      {"CreateWindowExA under no parent",
+       [](FailingCallArguments const& k) {
+         return CreateWindowExA(0, k.className, nullptr, 0, 0, 0, 8, 8, kNoWindow, nullptr, GetModuleHandleA(nullptr),
+                                nullptr) == nullptr;
+       },
+       ERROR_INVALID_WINDOW_HANDLE},
+      {"LoadCursorA of a cursor of no module",
+       [](FailingCallArguments const&) { return LoadCursorA(nullptr, "Pointer") == nullptr; },
+       ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"MonitorFromWindow of no window",
+       [](FailingCallArguments const&) { return MonitorFromWindow(kNoWindow, MONITOR_DEFAULTTONEAREST) == nullptr; },
+       ERROR_INVALID_WINDOW_HANDLE},
+      {"GetMonitorInfoA with a record of no known size",
+       [](FailingCallArguments const& k) {
+         MONITORINFOEXA info;
+         info.cbSize = 60;
+         return !GetMonitorInfoA(MonitorFromWindow(k.window, MONITOR_DEFAULTTONEAREST), &info);
+       },
+       ERROR_INVALID_PARAMETER},
+      {"EnumDisplayDevicesA with a short record",
+       [](FailingCallArguments const&) {
+         DISPLAY_DEVICEA dd;
+         dd.cb = sizeof dd - 4;
+         return !EnumDisplayDevicesA(nullptr, 0, &dd, 0);
+       },
+       ERROR_INVALID_PARAMETER},
+      {"EnumDisplaySettingsA without a record",
+       [](FailingCallArguments const&) { return !EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, nullptr); },
+       ERROR_INVALID_PARAMETER},
+      {"DescribePixelFormat of no device context",
+       [](FailingCallArguments const&) {
+         PIXELFORMATDESCRIPTOR pfd;
+         return DescribePixelFormat(kNoDC, 1, sizeof pfd, &pfd) == 0;
+       },
+       ERROR_INVALID_HANDLE},
+      {"GetPixelFormat before one is set",
+       [](FailingCallArguments const& k) { return GetPixelFormat(k.noFormat) == 0; }, ERROR_INVALID_PIXEL_FORMAT},
+      {"SwapBuffers of no device context", [](FailingCallArguments const&) { return !SwapBuffers(kNoDC); },
+       ERROR_INVALID_HANDLE},
+      {"wglShareLists into a deleted context",
+       [](FailingCallArguments const& k) { return !wglShareLists(k.live, k.deleted); }, ERROR_INVALID_HANDLE},
+      {"wglCreateContextAttribsARB sharing with a deleted context",
+       [](FailingCallArguments const& k) {
+         int const attributes[] = {0};
+         return k.createContextAttribs(k.withFormat, k.deleted, attributes) == nullptr;
+       },
+       ERROR_INVALID_OPERATION},
+      {"wglGetPixelFormatAttribivARB of an overlay plane",
+       [](FailingCallArguments const& k) {
+         int const name = WGL_RED_BITS_ARB;
+         int value;
+         return !k.pixelFormatAttribiv(k.noFormat, 1, 1, 1, &name, &value);
+       },
+       ERROR_INVALID_PARAMETER},
+      {"wglGetExtensionsStringEXT with nothing current",
+       [](FailingCallArguments const& k) { return k.extensionsStringEXT() == nullptr; }, ERROR_INVALID_OPERATION},
+      {"wglSwapIntervalEXT with nothing current",
+       [](FailingCallArguments const& k) { return !k.swapInterval(1); }, ERROR_INVALID_OPERATION},
+  };
+  for (Case const& k : cases) {
+    SCOPED_TRACE(k.title);
+    SetLastError(0);
+    EXPECT_TRUE(k.failed(a));
+    EXPECT_EQ(k.error, GetLastError());
+  }
+}
+
 TEST_F(PlatformWindowTest, InjectedFailuresReturnTheFailureValueAndCode) {
   TestWindow w;
   setRgbaFormat(w.dc());
