@@ -231,7 +231,8 @@ BOOL WINAPI EnumDisplayDevicesA(LPCSTR lpDevice, DWORD iDevNum, PDISPLAY_DEVICEA
 
 BOOL WINAPI EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA* lpDevMode) {
   ZYR_ENTRY(EnumDisplaySettingsA, FALSE, lpszDeviceName, iModeNum, lpDevMode);
-  if (lpDevMode == nullptr) return failWith(ERROR_INVALID_PARAMETER, FALSE);
+  // The whole record is written, so it must be one of this size.
+  if (lpDevMode == nullptr || lpDevMode->dmSize < sizeof(DEVMODEA)) return failWith(ERROR_INVALID_PARAMETER, FALSE);
   DevicePtr device;
   if (lpszDeviceName == nullptr) {
     device = primaryMonitorDevice();

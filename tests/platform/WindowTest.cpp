@@ -3,6 +3,7 @@
 
 #include "PlatformTest.h"
 
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -224,6 +225,16 @@ TEST_F(PlatformWindowTest, EveryFailingCallSetsItsCode) {
        ERROR_INVALID_PARAMETER},
       {"EnumDisplaySettingsA without a record",
        [](FailingCallArguments const&) { return !EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, nullptr); },
+       ERROR_INVALID_PARAMETER},
+      {"EnumDisplaySettingsA with a short record, written nowhere",
+       [](FailingCallArguments const&) {
+         DEVMODEA mode;
+         std::memset(&mode, 0xAB, sizeof mode);
+         mode.dmSize = 124;
+         DEVMODEA const before = mode;
+         return !EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) &&
+                std::memcmp(&before, &mode, sizeof mode) == 0;
+       },
        ERROR_INVALID_PARAMETER},
       {"DescribePixelFormat of no device context",
        [](FailingCallArguments const&) {
