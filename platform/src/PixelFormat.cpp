@@ -116,6 +116,8 @@ bool readRequests(int const* ints, FLOAT const* floats, std::vector<Request>& ou
 
 BOOL choosePixelFormatARB(HDC hdc, int const* piAttribIList, FLOAT const* pfAttribFList, UINT nMaxFormats,
                           int* piFormats, UINT* nNumFormats) {
+  ZYR_CALL("wglChoosePixelFormatARB");
+  if (call.failed()) return FALSE;
   Lock lock(tables().mutex);
   if (!validDC(hdc)) return FALSE;
   if ((nMaxFormats > 0 && !piFormats) || !nNumFormats) return failWith(ERROR_INVALID_PARAMETER, FALSE);
@@ -180,11 +182,15 @@ BOOL getPixelFormatAttribs(HDC hdc, int iPixelFormat, int iLayerPlane, UINT nAtt
 
 BOOL getPixelFormatAttribivARB(HDC hdc, int iPixelFormat, int iLayerPlane, UINT nAttributes, int const* piAttributes,
                                int* piValues) {
+  ZYR_CALL("wglGetPixelFormatAttribivARB");
+  if (call.failed()) return FALSE;
   return getPixelFormatAttribs(hdc, iPixelFormat, iLayerPlane, nAttributes, piAttributes, piValues);
 }
 
 BOOL getPixelFormatAttribfvARB(HDC hdc, int iPixelFormat, int iLayerPlane, UINT nAttributes, int const* piAttributes,
                                FLOAT* pfValues) {
+  ZYR_CALL("wglGetPixelFormatAttribfvARB");
+  if (call.failed()) return FALSE;
   return getPixelFormatAttribs(hdc, iPixelFormat, iLayerPlane, nAttributes, piAttributes, pfValues);
 }
 

@@ -235,6 +235,51 @@ TEST_F(PlatformPixelFormatTest, ChoosePixelFormatARBListsTheBestFirstAndRefusesB
   EXPECT_EQ(DWORD(ERROR_INVALID_PIXEL_FORMAT), GetLastError());
 }
 
+// What the pixel-format functions are called with below.
+struct AttributeCalls {
+  HDC dc;
+  PFNWGLCHOOSEPIXELFORMATARBPROC choose;
+  PFNWGLGETPIXELFORMATATTRIBIVARBPROC attribiv;
+  PFNWGLGETPIXELFORMATATTRIBFVARBPROC attribfv;
+};
+
+TEST_F(PlatformPixelFormatTest, TheAttributeFunctionsAreCountedAndCanBeMadeToFail) {
+  struct Case {
+    char const* function;
+    BOOL (*call)(AttributeCalls const&);
+  };
+  Case const cases[] = {
+      {"wglChoosePixelFormatARB",
+       [](AttributeCalls const& a) {
+         int const asked[] = {WGL_SUPPORT_OPENGL_ARB, 1, 0};
+         int format = 0;
+         UINT count = 0;
+         return a.choose(a.dc, asked, nullptr, 1, &format, &count);
+       }},
+      {"wglGetPixelFormatAttribivARB",
+       [](AttributeCalls const& a) {
+         int const name = WGL_RED_BITS_ARB;
+         int value = 0;
+         return a.attribiv(a.dc, 1, 0, 1, &name, &value);
+       }},
+      {"wglGetPixelFormatAttribfvARB",
+       [](AttributeCalls const& a) {
+         int const name = WGL_RED_BITS_ARB;
+         FLOAT value = 0;
+         return a.attribfv(a.dc, 1, 0, 1, &name, &value);
+       }},
+  };
+  AttributeCalls const calls{dc(), choose_, attribiv_, attribfv_};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.function);
+    injectOneFailure(c.function);
+    EXPECT_FALSE(c.call(calls));
+    EXPECT_EQ(kInjectedError, GetLastError());
+    EXPECT_TRUE(c.call(calls));  // only the next call was to fail
+    EXPECT_EQ(2u, seams::callCount(c.function));
+  }
+}
+
 TEST_F(PlatformPixelFormatTest, AFloatFormatRendersFloatValues) {
   TestWindow w;
   HGLRC rc = nullptr;

@@ -137,6 +137,16 @@ F procAddress(char const* name) {
   return reinterpret_cast<F>(reinterpret_cast<void (*)()>(wglGetProcAddress(name)));
 }
 
+// The code the tests inject as the failure of a call.
+constexpr DWORD kInjectedError = 4242;
+
+// The next call of the function fails with kInjectedError; its calls are counted from zero.
+inline void injectOneFailure(char const* function) {
+  seams::resetCallCounts();
+  seams::failNextCalls(function, 1, kInjectedError);
+  SetLastError(0);
+}
+
 // Every test starts from the layer's start state and leaves no context current.
 class PlatformTest : public ::testing::Test {
 protected:

@@ -305,11 +305,9 @@ TEST_F(PlatformWindowTest, InjectedFailuresReturnTheFailureValueAndCode) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.function);
-    seams::resetCallCounts();
-    seams::failNextCalls(c.function, 1, 4242);
-    SetLastError(0);
+    injectOneFailure(c.function);
     EXPECT_TRUE(c.call(w));
-    EXPECT_EQ(4242u, GetLastError());
+    EXPECT_EQ(kInjectedError, GetLastError());
     EXPECT_EQ(1u, seams::callCount(c.function));
   }
   // Only the next call was to fail.
