@@ -68,5 +68,3 @@ public:
 };
 
 } // namespace ZYR
-
-#define ZYR_THROW_INTERNAL(text) throw ::ZYR::InternalException(__FILE__, __LINE__, (text))
