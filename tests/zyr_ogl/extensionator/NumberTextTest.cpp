@@ -1,0 +1,81 @@
+#include "zyr_ogl/extensionator/internal/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using ZYR::OGL::numbertext::Text;
+
+std::string str(Text const& t)
+{
+    return std::string(t.data, t.size);
+}
+
+template <class T>
+std::string streamed(T value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// The text must be the one a default stream writes, value for value: the
+// tracer's lines and the recorder's code both rest on it.
+TEST(NumberText, IntegersAreWhatADefaultStreamWrites)
+{
+    for (long long v : {0LL, 1LL, -1LL, 42LL, -2147483648LL, 2147483647LL, 4294967295LL,
+                        std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()}) {
+        EXPECT_EQ(streamed(v), str(ZYR::OGL::numbertext::integer(v)));
+    }
+    EXPECT_EQ("18446744073709551615",
+              str(ZYR::OGL::numbertext::integer(std::numeric_limits<unsigned long long>::max())));
+    EXPECT_EQ("-32768", str(ZYR::OGL::numbertext::integer(short(-32768))));
+}
+
+TEST(NumberText, FloatsAndDoublesAreWhatADefaultStreamWrites)
+{
+    double const special[] = {0.0, -0.0, 0.1, 0.5, 1.0, -2.0, 32.0, 100000.0, 1e6, 123456.5, 0.0001,
+                              0.00001, 0.123456789, 1e300, -1e-300,
+                              std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::lowest(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(),
+                              -std::numeric_limits<double>::quiet_NaN()};
+    for (double v : special) {
+        EXPECT_EQ(streamed(v), str(ZYR::OGL::numbertext::floating(v))) << v;
+        float f = static_cast<float>(v);
+        EXPECT_EQ(streamed(f), str(ZYR::OGL::numbertext::floating(f))) << f;
+    }
+    // Random bit patterns reach every exponent, subnormals and NaN payloads.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        ASSERT_EQ(streamed(d), str(ZYR::OGL::numbertext::floating(d))) << bits;
+        std::uint32_t low = static_cast<std::uint32_t>(bits);
+        float f;
+        std::memcpy(&f, &low, sizeof f);
+        ASSERT_EQ(streamed(f), str(ZYR::OGL::numbertext::floating(f))) << low;
+    }
+}
+
+TEST(NumberText, PutIgnoresTheStreamsSettings)
+{
+    std::ostringstream out;
+    out << std::hex << std::showpos;
+    out.width(12);
+    out.fill('*');
+    ZYR::OGL::numbertext::put(out, ZYR::OGL::numbertext::integer(255));
+    EXPECT_EQ("255", out.str());
+}
+
+} // namespace
