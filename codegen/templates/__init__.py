@@ -25,6 +25,7 @@ TEMPLATES = [
     "opengl32",
     "opengl32_sweep",
     "tracer",
+    "recorder",
     "error_checker",
     "checker_testing",
 ]

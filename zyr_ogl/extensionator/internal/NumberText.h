@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <system_error>
 
@@ -43,6 +44,21 @@ inline Text floating(double value)
     std::to_chars_result r =
         std::to_chars(text.data, text.data + kCapacity, value, std::chars_format::general, 6);
     text.size = static_cast<std::size_t>(r.ptr - text.data);
+    return text;
+}
+
+// An address as sixteen upper-case hexadecimal digits, zero-padded, without
+// a prefix: the form trace lines and recorded code give every pointer.
+inline Text pointer(void const* value)
+{
+    static char const digits[] = "0123456789ABCDEF";
+    Text text;
+    std::uint64_t bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
+    for (int i = 15; i >= 0; --i) {
+        text.data[i] = digits[bits & 0xF];
+        bits >>= 4;
+    }
+    text.size = 16;
     return text;
 }
 
