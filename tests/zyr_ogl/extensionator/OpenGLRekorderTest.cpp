@@ -2,6 +2,7 @@
 
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
 #include "../FailureText.h"
+#include "DecoratorTestSupport.h"
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
 
@@ -26,17 +27,10 @@ using ZYR::OGL::OpenGLInterceptor;
 using ZYR::OGL::OpenGLRekorder;
 using ZYR::OGL::OpenGLTracer;
 namespace rec = ZYR::OGL::testing;
-
-// A pointer argument of whatever type the entry takes, at a known address
-// that nothing reads through.
-struct AnyPointer {
-    std::uintptr_t bits;
-    template <class T>
-    operator T*() const
-    {
-        return reinterpret_cast<T*>(bits);
-    }
-};
+using zyr_test::AnyPointer;
+using zyr_test::LimitedBuffer;
+using zyr_test::splitForms;
+using zyr_test::streamed;
 
 char const* const F = "viewer/main";
 AnyPointer const kData{0x0000ABCD12340000u};
@@ -204,18 +198,6 @@ TEST(OpenGLRekorder, LeavesTheStreamsSettingsAsTheyWere)
 // text or record written after the forward would show. Each argument
 // position has a value of its own, so a swapped or dropped argument shows.
 
-std::vector<std::string> splitForms(char const* forms)
-{
-    std::vector<std::string> out;
-    std::string all(forms);
-    for (std::size_t start = 0; !all.empty() && start <= all.size();) {
-        std::size_t const comma = std::min(all.find(',', start), all.size());
-        out.push_back(all.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return out;
-}
-
 bool isHand(char const* name)
 {
     static char const* const hand[] = {
@@ -270,14 +252,6 @@ std::uint64_t argumentBits(char const* entry, std::string const& form, unsigned 
     if (form == "Q") return 0xFFFFFFFFFFFFFFFFull - i;
     if (form == "C") return i % 2 ? 0xFFu - i : static_cast<unsigned char>(-100 + static_cast<int>(i));
     return 0x00007F0000000010ull + i;
-}
-
-template <class T>
-std::string streamed(T value)
-{
-    std::ostringstream s;
-    s << value;
-    return s.str();
 }
 
 // The recorder's form of one argument of a generated entry.
@@ -395,29 +369,6 @@ TEST(OpenGLRekorder, EveryEntryWritesItsKindThenForwardsTheCallOnce)
 
 // ---------------------------------------------------------------------------
 // Records, offsets and the streams.
-
-// Keeps what it is given up to a limit, then refuses every further character.
-class LimitedBuffer : public std::streambuf {
-public:
-    explicit LimitedBuffer(std::size_t limit) : limit_(limit) {}
-    std::string kept;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof())) {
-            return traits_type::not_eof(c);
-        }
-        if (kept.size() >= limit_) {
-            return traits_type::eof();
-        }
-        kept.push_back(traits_type::to_char_type(c));
-        return c;
-    }
-
-private:
-    std::size_t limit_;
-};
 
 TEST(OpenGLRekorderRecords, FollowOneAnotherAndTheOffsetKeepsCounting)
 {
