@@ -27,4 +27,5 @@ TEMPLATES = [
     "tracer",
     "error_checker",
     "checker_testing",
+    "replay_harness",
 ]
