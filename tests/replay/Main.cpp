@@ -95,9 +95,16 @@ int run(Options const& o)
         usage((std::string("cannot open ") + o.records).c_str());
     pBinaryInputStream = &records;
 
-    replayRecording();
-
+    // What the recording did up to a failure is still told below.
     int status = 0;
+    bool replayed = true;
+    try {
+        replayRecording();
+    } catch (std::exception const& e) {
+        std::printf("replay: %s\n", e.what());
+        status = 1;
+        replayed = false;
+    }
     if (records.fail()) {
         std::printf("replay: a read went past the end of %s\n", o.records);
         status = 1;
@@ -110,7 +117,7 @@ int run(Options const& o)
         std::printf("replay: expected %ld unsupported markers\n", o.expectUnsupported);
         status = 1;
     }
-    if (o.pixels != nullptr || o.expectColour) {
+    if (replayed && (o.pixels != nullptr || o.expectColour)) {
         std::vector<unsigned char> const pixels = readPixels();
         if (o.pixels != nullptr) {
             std::ofstream out(o.pixels, std::ios::binary);
