@@ -63,6 +63,7 @@ glUseProgram(2);		// viewer/main.cpp, line 28
     pBinaryInputStream->read(&data[0], nSize);
     glUniform4fv(0, 1, reinterpret_cast<const GLfloat *>(&data[0]));		// viewer/main.cpp, line 30
 }
+glActiveTexture(GL_TEXTURE0);		// viewer/main.cpp, line 31
 glMatrixMode(GL_MODELVIEW);		// viewer/main.cpp, line 31
 {
     pBinaryInputStream->seekg(96);
