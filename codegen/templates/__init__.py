@@ -28,4 +28,5 @@ TEMPLATES = [
     "recorder",
     "error_checker",
     "checker_testing",
+    "replay_harness",
 ]

@@ -1,9 +1,9 @@
 #pragma once
 
-// How the tracer writes each piece of a trace line. Every writer inserts
-// straight into the stream with the stream's own formatted insertion, so the
-// stream's flags, precision, fill and locale apply, and none of them allocates
-// or builds a string. The generated entries call one writer per argument.
+// How the tracer writes each piece of a trace line. Every writer but the
+// pointer's inserts straight into the stream with the stream's own formatted
+// insertion, so the stream's flags, precision, fill and locale apply, and none
+// of them allocates or builds a string. The generated entries call one writer per argument.
 
 #include "zyr_ogl/extensionator/TokenName.h"
 
@@ -114,18 +114,19 @@ inline void byte(std::ostream& out, char value)
 }
 
 // P: sixteen upper-case hexadecimal digits, zero-padded, no prefix. Written
-// from a local buffer so that the stream's base and flags stay as they are.
+// unformatted from a local buffer, so the stream's base, flags and a pending
+// width neither change the form nor are changed (recorded text puts "0x" in
+// front of it, and padding there would not compile).
 inline void pointer(std::ostream& out, void const* value)
 {
     static char const digits[] = "0123456789ABCDEF";
-    char text[17];
+    char text[16];
     std::uint64_t bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
     for (int i = 15; i >= 0; --i) {
         text[i] = digits[bits & 0xF];
         bits >>= 4;
     }
-    text[16] = '\0';
-    out << text;
+    out.write(text, sizeof text);
 }
 
 // T: a NUL-terminated name given to GL, bare; a null name in the pointer form.
