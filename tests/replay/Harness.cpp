@@ -12,6 +12,22 @@ std::istream* pBinaryInputStream = nullptr;
 std::map<HDC, HDC> hdc_map_;
 HDC hDC_Ours = NULL;
 
+void setReplayPixelFormat(HDC dc)
+{
+    PIXELFORMATDESCRIPTOR descriptor = {};
+    descriptor.nSize = sizeof descriptor;
+    descriptor.nVersion = 1;
+    descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    descriptor.iPixelType = PFD_TYPE_RGBA;
+    descriptor.cColorBits = 32;
+    descriptor.cAlphaBits = 8;
+    descriptor.cDepthBits = 24;
+    descriptor.cStencilBits = 8;
+    int const format = ChoosePixelFormat(dc, &descriptor);
+    if (format == 0 || !SetPixelFormat(dc, format, &descriptor))
+        throw ReplayError("no pixel format for the replay's window: " + std::to_string(GetLastError()));
+}
+
 namespace {
 
 std::vector<std::string> gUnsupported;
@@ -54,18 +70,7 @@ struct Windows {
             throw ReplayError("CreateWindowExA failed: " + std::to_string(GetLastError()));
         windows.push_back(window);
         HDC const dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR descriptor = {};
-        descriptor.nSize = sizeof descriptor;
-        descriptor.nVersion = 1;
-        descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        descriptor.iPixelType = PFD_TYPE_RGBA;
-        descriptor.cColorBits = 32;
-        descriptor.cAlphaBits = 8;
-        descriptor.cDepthBits = 24;
-        descriptor.cStencilBits = 8;
-        int const format = ChoosePixelFormat(dc, &descriptor);
-        if (format == 0 || !SetPixelFormat(dc, format, &descriptor))
-            throw ReplayError("no pixel format for the replay's window: " + std::to_string(GetLastError()));
+        setReplayPixelFormat(dc);
         return dc;
     }
 

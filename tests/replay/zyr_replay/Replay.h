@@ -73,6 +73,11 @@ extern HDC hDC_Ours;
 
 // The application's device context when recording started: a window for it,
 // with a context current on it, stands for the application's current one.
+// The pixel format of the harness's windows (double-buffered RGBA8, depth
+// 24, stencil 8); a recording program that draws into a window of its own
+// gives it the same, so that both draw into the same kind of pixels.
+void setReplayPixelFormat(HDC dc);
+
 void addCurrentAppDC(HDC recorded);
 // A window for the recorded device context, unless it has one already.
 void GLRekorderCreateWindow(HDC recorded);
