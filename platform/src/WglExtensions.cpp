@@ -12,13 +12,21 @@ namespace detail {
 
 namespace {
 
+// A device context of the two functions that take one; WGL_ARB_create_context
+// names ERROR_DC_NOT_FOUND for one that is not valid (a destroyed window's).
+DeviceContext* foundDC(HDC h) {
+  DeviceContext* dc = findDC(h);
+  if (!dc) setError(ERROR_DC_NOT_FOUND);
+  return dc;
+}
+
 // --- WGL_ARB_extensions_string, WGL_EXT_extensions_string
 
 char const* WINAPI getExtensionsStringARB(HDC hdc) {
   ZYR_CALL("wglGetExtensionsStringARB");
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
-  DeviceContext* dc = validDC(hdc);
+  DeviceContext* dc = foundDC(hdc);
   return dc ? dc->device->wglExtensions.c_str() : nullptr;
 }
 
@@ -42,8 +50,9 @@ HGLRC WINAPI createContextAttribsARB(HDC hDC, HGLRC hShareContext, int const* at
   ZYR_CALL("wglCreateContextAttribsARB");
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
-  DeviceContext* dc = dcWithFormat(hDC);
+  DeviceContext* dc = foundDC(hDC);
   if (!dc) return nullptr;
+  if (dc->format == 0) return failWith(ERROR_INVALID_PIXEL_FORMAT, nullptr);
   RenderingContext* share = nullptr;
   if (hShareContext) {
     share = findContext(hShareContext);
