@@ -56,6 +56,14 @@ std::vector<PixelFormat> buildPixelFormats() {
     f.floatColor = configAttribute(c, EGL_COLOR_COMPONENT_TYPE_EXT) == EGL_COLOR_COMPONENT_TYPE_FLOAT_EXT;
     f.bindRGB = configAttribute(c, EGL_BIND_TO_TEXTURE_RGB) == EGL_TRUE;
     f.bindRGBA = configAttribute(c, EGL_BIND_TO_TEXTURE_RGBA) == EGL_TRUE;
+    // EGL takes any pbuffer size and reports it back, while the driver clamps
+    // the drawable to its own limit; a pbuffer is held to the size EGL
+    // promises. EGL names no pixel limit, so it is the largest width by the
+    // largest height.
+    f.maxPbufferWidth = configAttribute(c, EGL_MAX_PBUFFER_WIDTH);
+    f.maxPbufferHeight = configAttribute(c, EGL_MAX_PBUFFER_HEIGHT);
+    f.maxPbufferPixels = configAttribute(c, EGL_MAX_PBUFFER_PIXELS);
+    if (f.maxPbufferPixels <= 0) f.maxPbufferPixels = f.maxPbufferWidth * f.maxPbufferHeight;
     bases.push_back(f);
   }
   // Plain formats first, then multisampled, then floating-point ones, as

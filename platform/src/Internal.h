@@ -205,6 +205,8 @@ struct PixelFormat {
   bool pbuffer = false;
   bool bindRGB = false;
   bool bindRGBA = false;
+  // The largest pbuffer of the format (all 0 for a format without pbuffers).
+  int maxPbufferWidth = 0, maxPbufferHeight = 0, maxPbufferPixels = 0;
   int colorBits() const { return red + green + blue + alpha; }
   // The channels are packed from the lowest bit: blue, green, red, alpha.
   int greenShift() const { return blue; }

@@ -20,9 +20,6 @@ DWORD flagsOf(PixelFormat const& f) {
   return flags;
 }
 
-// A pbuffer size limit of a format; 0 for a format without pbuffers.
-int pbufferLimit(PixelFormat const& f, EGLint name) { return f.pbuffer ? configAttribute(f.config, name) : 0; }
-
 enum class Match { Exact, Minimum, Ignored };
 
 // The value of a WGL_ARB_pixel_format attribute of a format, and how a request
@@ -81,9 +78,9 @@ bool wglAttribute(PixelFormat const& f, int attribute, int& value, Match& match)
     case WGL_GREEN_SHIFT_ARB: value = f.greenShift(); return true;
     case WGL_RED_SHIFT_ARB: value = f.redShift(); return true;
     case WGL_ALPHA_SHIFT_ARB: value = f.alphaShift(); return true;
-    case WGL_MAX_PBUFFER_WIDTH_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_WIDTH); return true;
-    case WGL_MAX_PBUFFER_HEIGHT_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_HEIGHT); return true;
-    case WGL_MAX_PBUFFER_PIXELS_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_PIXELS); return true;
+    case WGL_MAX_PBUFFER_WIDTH_ARB: value = f.pbuffer ? f.maxPbufferWidth : 0; return true;
+    case WGL_MAX_PBUFFER_HEIGHT_ARB: value = f.pbuffer ? f.maxPbufferHeight : 0; return true;
+    case WGL_MAX_PBUFFER_PIXELS_ARB: value = f.pbuffer ? f.maxPbufferPixels : 0; return true;
     case WGL_TRANSPARENT_RED_VALUE_ARB:
     case WGL_TRANSPARENT_GREEN_VALUE_ARB:
     case WGL_TRANSPARENT_BLUE_VALUE_ARB:
