@@ -85,6 +85,9 @@ std::vector<PixelFormat> buildPixelFormats() {
     f.window = false;
     formats.push_back(f);
   }
+  // As WGL drivers number them: the formats a descriptor can tell come first,
+  // the others after the count DescribePixelFormat reports.
+  std::stable_partition(formats.begin(), formats.end(), [](PixelFormat const& f) { return f.describable(); });
   return formats;
 }
 
@@ -118,6 +121,12 @@ void bindEglApi() {
 std::vector<PixelFormat> const& pixelFormats() {
   static std::vector<PixelFormat> const formats = buildPixelFormats();
   return formats;
+}
+
+int describableFormats() {
+  static int const count = static_cast<int>(
+      std::count_if(pixelFormats().begin(), pixelFormats().end(), [](PixelFormat const& f) { return f.describable(); }));
+  return count;
 }
 
 PixelFormat const* pixelFormat(int index) {
