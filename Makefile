@@ -5,7 +5,7 @@ BUILD ?= build
 SAN   ?= build-sanitize
 GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps configure build test test-sanitize bench demo clean
+.PHONY: deps configure build test test-sanitize check-windows bench demo clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,10 @@ test-sanitize: deps $(SAN)/CMakeCache.txt
 	cd $(SAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure --parallel $(JOBS) --timeout 600
+
+# Every library source compiles for 64-bit Windows (MinGW-w64, objects only).
+check-windows: configure
+	cmake --build $(BUILD) --parallel $(JOBS) --target check_windows
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
