@@ -32,6 +32,7 @@ function(zyr_add_replay name)
   add_test(NAME ${name}.replay COMMAND ${program} ${ARG_BINARY} ${ARG_ARGS})
   set_tests_properties(${name}.replay PROPERTIES FIXTURES_SETUP ${name}.replayed
                        FIXTURES_REQUIRED "${name}.program" TIMEOUT 120 ${ZYR_TEST_ENVIRONMENT})
+  zyr_use_software_rasterizer(${name}.replay)
   if(ARG_REQUIRES)
     set_property(TEST ${name}.compile ${name}.replay APPEND PROPERTY FIXTURES_REQUIRED ${ARG_REQUIRES})
   endif()
