@@ -40,7 +40,13 @@ void ContextWindowed::enableSyncToVerticalRetrace(bool enable)
 {
     if (!supportsVerticalRetraceControl())
         throw InternalException(kUnit, __LINE__, "ContextWindowed::enableSyncToVerticalRetrace unsupported feature");
-    _wcgmSwapIntervalEXT(enable ? 1 : 0);
+    // The variable is process-wide: the loader of another device that lists
+    // the extension without the function may have left it null since.
+    auto const swapInterval = _wcgmSwapIntervalEXT;
+    if (swapInterval == nullptr)
+        throw InternalException(kUnit, __LINE__,
+                                "ContextWindowed::enableSyncToVerticalRetrace wglSwapIntervalEXT not loaded");
+    swapInterval(enable ? 1 : 0);
 }
 
 } // namespace ZYR::OGL
