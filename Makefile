@@ -3,9 +3,10 @@
 JOBS  ?= $(shell nproc)
 BUILD ?= build
 SAN   ?= build-sanitize
+TSAN  ?= build-tsan
 GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps configure build test test-sanitize check-windows bench demo clean
+.PHONY: deps configure build test test-sanitize test-tsan check-windows bench demo clean
 
 deps:
 	@scripts/install-deps
@@ -34,6 +35,15 @@ test-sanitize: deps $(SAN)/CMakeCache.txt
 check-windows: configure
 	cmake --build $(BUILD) --parallel $(JOBS) --target check_windows
 
+# ThreadSanitizer: only the executables of the cases labelled tsan are built
+# and run.
+$(TSAN)/CMakeCache.txt: | deps
+	cmake -S . -B $(TSAN) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYR_TSAN=ON -DZYR_BUILD_BENCH=OFF
+
+test-tsan: deps $(TSAN)/CMakeCache.txt
+	cmake --build $(TSAN) --parallel $(JOBS) --target zyr_tsan_tests
+	cd $(TSAN) && ctest -L tsan --output-on-failure --parallel $(JOBS) --timeout 600
+
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
@@ -41,4 +51,4 @@ demo: build
 	$(BUILD)/bin/zyr_demo
 
 clean:
-	rm -rf $(BUILD) $(SAN)
+	rm -rf $(BUILD) $(SAN) $(TSAN)

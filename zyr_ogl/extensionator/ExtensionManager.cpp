@@ -5,6 +5,7 @@
 #include "zyr_ogl/ogl/Context_WIN_OS.h"
 #include "zyr_ogl/ogl/ContextWrapped.h"
 #include "zyr_ogl/ogl/internal/ContextBootstrap_WIN_OS.h"
+#include "zyr_ogl/ogl/internal/CreationLock.h"
 
 #include "zyr_core/Exception.h"
 
@@ -258,6 +259,8 @@ FunctionTable const& ExtensionManager::table() const
 
 ExtensionManager* ExtensionManager::Create(DISPLAY_DEVICEA const& device)
 {
+    // Two threads that find no manager for one device make one between them.
+    internal::CreationLock const lock;
     // Declared first, so the bootstrap context is gone before the caller's
     // current context is put back.
     ScopedContextWrapper guard;
@@ -284,6 +287,7 @@ ExtensionManager* ExtensionManager::Create(DISPLAY_DEVICEA const& device)
 
 void ExtensionManager::RegisterContext(Context& context)
 {
+    internal::CreationLock const lock;
     String const name = context.deviceName();
     ExtensionManager* instance = nullptr;
     for (ExtensionManager* manager : perDeviceEM_) {
@@ -303,6 +307,7 @@ void ExtensionManager::RegisterContext(Context& context)
 
 void ExtensionManager::UnRegisterContext(Context& context)
 {
+    internal::CreationLock const lock;
     if (!perContextMap_.erase(context.renderContext()))
         throw InternalException(kUnit, __LINE__, "found");
 }

@@ -8,6 +8,7 @@
 #include "zyr_ogl/ogl/Framebuffer.h"
 #include "zyr_ogl/ogl/Texture2.h"
 #include "zyr_ogl/ogl/TextureUnit.h"
+#include "zyr_ogl/ogl/internal/CreationLock.h"
 
 #include "zyr_core/Memory.h"
 
@@ -84,10 +85,12 @@ bool testLinearFiltering(ExtensionManager const& manager, Texture::InternalForma
 }
 
 // The answer of a cache pair, from test on the first question; a test that
-// throws counts as no, and is not repeated either.
+// throws counts as no, and is not repeated either. Threads that ask first
+// together wait for the one test.
 template <class Test>
 bool rememberedAnswer(bool& tested, bool& supported, Test&& test)
 {
+    internal::CreationLock const lock;
     if (!tested) {
         try {
             supported = test();

@@ -1,6 +1,7 @@
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 
 #include "zyr_ogl/InternalWindow.h"
+#include "zyr_ogl/ogl/internal/CreationLock.h"
 #include "zyr_ogl/ogl/internal/Ownership.h"
 
 #include "zyr_core/Exception.h"
@@ -26,6 +27,9 @@ ContextOffscreen::ContextOffscreen(DISPLAY_DEVICEA const& device) : Context(), p
 
 void ContextOffscreen::create(DISPLAY_DEVICEA const& device, Context const* share)
 {
+    // Also keeps the device record still while it is read: it may be the
+    // process-wide primary record, which another thread may be rewriting.
+    internal::CreationLock const lock;
     // The hidden window lies at the device's desktop origin, so on its output.
     POINTL const origin = displayOrigin(deviceNameOf(device));
     internal::ScopedOwner<InternalWindow> window(
@@ -41,6 +45,7 @@ void ContextOffscreen::create(DISPLAY_DEVICEA const& device, Context const* shar
 
 ContextOffscreen::~ContextOffscreen() noexcept(false)
 {
+    internal::CreationLock const lock;
     internal::runDestructorSteps([this] {
         unregisterSharedContext();
         unregisterWithExtensionMgr();

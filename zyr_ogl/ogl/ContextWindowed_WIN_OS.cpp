@@ -1,6 +1,7 @@
 #include "zyr_ogl/ogl/ContextWindowed_WIN_OS.h"
 
 #include "zyr_ogl/extensionator/wglEntryPoints.h"
+#include "zyr_ogl/ogl/internal/CreationLock.h"
 #include "zyr_ogl/ogl/internal/Ownership.h"
 
 #include "zyr_core/Exception.h"
@@ -16,6 +17,7 @@ ContextWindowed::ContextWindowed(HWND window, BufferFormat const& format, teBuff
                                  teMultisample samples, Context const* share)
     : Context()
 {
+    internal::CreationLock const lock;
     oDisplayDevice_ = displayDeviceFromWindow(window);
     // The window's device context is held for the context's life.
     initialize(GetDC(window), format, buffering, samples, share);
@@ -24,6 +26,7 @@ ContextWindowed::ContextWindowed(HWND window, BufferFormat const& format, teBuff
 
 ContextWindowed::~ContextWindowed() noexcept(false)
 {
+    internal::CreationLock const lock;
     internal::runDestructorSteps([this] {
         unregisterSharedContext();
         unregisterWithExtensionMgr();
@@ -40,7 +43,13 @@ void ContextWindowed::enableSyncToVerticalRetrace(bool enable)
 {
     if (!supportsVerticalRetraceControl())
         throw InternalException(kUnit, __LINE__, "ContextWindowed::enableSyncToVerticalRetrace unsupported feature");
-    _wcgmSwapIntervalEXT(enable ? 1 : 0);
+    // The variable is process-wide: the loader of another device that lists
+    // the extension without the function may have left it null since.
+    auto const swapInterval = _wcgmSwapIntervalEXT;
+    if (swapInterval == nullptr)
+        throw InternalException(kUnit, __LINE__,
+                                "ContextWindowed::enableSyncToVerticalRetrace wglSwapIntervalEXT not loaded");
+    swapInterval(enable ? 1 : 0);
 }
 
 } // namespace ZYR::OGL

@@ -1,6 +1,7 @@
 #include "zyr_ogl/ogl/ContextWrapped.h"
 
 #include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/ogl/internal/CreationLock.h"
 #include "zyr_ogl/ogl/internal/Ownership.h"
 
 #include "zyr_core/Exception.h"
@@ -57,6 +58,7 @@ ContextWrapped::ContextWrapped(HDC dc, HGLRC rc, HWND window) : Context()
 
 void ContextWrapped::adopt()
 {
+    internal::CreationLock const lock;
     // A handle already in the map (wrapped before, or made by the library)
     // keeps the manager it has.
     ExtensionManager::RegisterContext(*this);

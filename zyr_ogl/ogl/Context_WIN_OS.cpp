@@ -3,6 +3,7 @@
 #include "zyr_ogl/InternalWindow.h"
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/ogl/ContextWrapped.h"
+#include "zyr_ogl/ogl/internal/CreationLock.h"
 #include "zyr_ogl/ogl/internal/Ownership.h"
 
 #include "zyr_core/Exception.h"
@@ -193,6 +194,8 @@ void Context::displayDevice(std::uint64_t n, DISPLAY_DEVICEA& out)
 
 DISPLAY_DEVICEA const& Context::primaryDisplayDevice()
 {
+    // The creating paths read the record under the same lock.
+    internal::CreationLock const lock;
     displayDevice(primaryDisplayIndex(), oPrimaryDisplayDevice_);
     return oPrimaryDisplayDevice_;
 }

@@ -21,9 +21,9 @@ class Library;
 // library's display-device services and the creation machinery of the kinds
 // that make their own rendering context.
 //
-// The sharing registry behind isSharingWithCurrentContext() has no lock:
-// contexts are constructed and destroyed on one thread at a time (the host
-// serialises that).
+// Contexts may be constructed and destroyed on several threads at once: the
+// construction and destruction paths, the sharing registry behind
+// isSharingWithCurrentContext() and primaryDisplayDevice() share one lock.
 class ZYR_OGL_API Context {
 public:
     // Only DOUBLE_BUFFERED asks for double buffering.

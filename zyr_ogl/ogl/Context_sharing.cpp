@@ -2,6 +2,7 @@
 #include "zyr_ogl/ogl/Context_WIN_OS.h"
 
 #include "zyr_ogl/ogl/ContextWrapped.h"
+#include "zyr_ogl/ogl/internal/CreationLock.h"
 #include "zyr_ogl/ogl/internal/Ownership.h"
 
 #include "zyr_core/Exception.h"
@@ -23,7 +24,8 @@ using Group = std::vector<Context const*, ZYRAllocator<Context const*>>;
 using Registry = std::vector<Group, ZYRAllocator<Group>>;
 
 // Groups keep the order they were opened in, members the order they joined.
-// Every group holds at least one context. Null while empty.
+// Every group holds at least one context. Null while empty. Read and written
+// only under the creation lock.
 Registry* pvvContext = nullptr;
 
 // "Not found" markers of isSharingWithCurrentContext; positions in a group
@@ -85,6 +87,7 @@ void Context::_addShareContext(Context const* sibling) const
 {
     if (sibling == this)
         throw InternalException(kUnit, __LINE__, "sibling != this");
+    internal::CreationLock const lock;
     Registry& groups = registry();
     if (sibling == nullptr) {
         appendGroup(groups, this);
@@ -106,6 +109,7 @@ void Context::unregisterSharedContext()
 
 void Context::_unregisterShareContext(Context const* context)
 {
+    internal::CreationLock const lock;
     Registry& groups = registry();
     for (auto group = groups.begin(); group != groups.end(); ++group) {
         auto const member = std::find(group->begin(), group->end(), context);
@@ -122,6 +126,7 @@ void Context::_unregisterShareContext(Context const* context)
 
 void Context::_registerContextWrapped(Context const* context)
 {
+    internal::CreationLock const lock;
     Registry& groups = registry();
     for (Group& group : groups) {
         if (testContextSharing(group.front(), context)) {
@@ -134,6 +139,7 @@ void Context::_registerContextWrapped(Context const* context)
 
 bool Context::isSharingWithCurrentContext() const
 {
+    internal::CreationLock const lock;
     Registry const& groups = registry();
     HGLRC const current = wglGetCurrentContext();
     if (current == NULL)

@@ -72,7 +72,8 @@ void Shader::compile(bool checkErrors)
     if (!checkErrors || isCompiled())
         return;
     int const length = getInfoLogLength();
-    if (length == 0)
+    // A negative length is no log either.
+    if (length <= 0)
         throw InternalException(kUnit, __LINE__, "Unknown Compile Error.");
     std::string const log =
         internal::readInfoLog(length, [this](int maxLength, char* buffer) { getInfoLog(maxLength, buffer); });

@@ -85,6 +85,10 @@ std::uint64_t Texture::width(unsigned level) const
 
 std::uint64_t Texture::height(unsigned level) const
 {
+    // A 1-D array holds its layers as the height, and every level keeps them
+    // all.
+    if (target() == GL_TEXTURE_1D_ARRAY)
+        return nHeight_;
     return level < 64 ? nHeight_ >> level : 0;
 }
 

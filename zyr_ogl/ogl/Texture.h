@@ -177,7 +177,8 @@ public:
     ~Texture() override;
 
     InternalFormat format() const { return internalFormat_; }
-    // Level-0 sizes shifted right by level, with no lower bound of 1.
+    // Level-0 sizes shifted right by level, with no lower bound of 1; the
+    // height of a 1-D array is its layer count at every level.
     std::uint64_t width(unsigned level) const;
     std::uint64_t height(unsigned level) const;
     virtual std::uint64_t depth(unsigned level) const;

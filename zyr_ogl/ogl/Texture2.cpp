@@ -85,9 +85,7 @@ void Texture2::setWrap(WrapMode s, WrapMode t)
 std::uint64_t Texture2::pixelDataSize(unsigned level, Format format, Type type) const
 {
     std::uint64_t const bytes = pixelTypeBytes(type, kUnit, __LINE__);
-    // The levels of an array hold every layer.
-    std::uint64_t const rows = target() == GL_TEXTURE_1D_ARRAY ? height(0) : height(level);
-    return Channels(format) * width(level) * rows * bytes;
+    return Channels(format) * width(level) * height(level) * bytes;
 }
 
 void Texture2::getPixelData(void* data, int level, Format format, Type type, unsigned rowAlignment) const

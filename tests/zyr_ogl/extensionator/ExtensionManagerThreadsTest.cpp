@@ -1,7 +1,7 @@
 // Several threads register, unregister and look up contexts at the same time.
-// Contexts themselves are made and destroyed one at a time (the host
-// serialises that, as the sharing registry asks); the lookups of the other
-// threads run meanwhile, against the registrations and removals.
+// Here contexts are made and destroyed one at a time, so that the lookups of
+// the other threads run against single registrations and removals (creation
+// on several threads at once has cases of its own).
 
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"

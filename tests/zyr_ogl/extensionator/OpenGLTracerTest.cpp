@@ -70,13 +70,24 @@ TEST(OpenGLTracer, WritesEveryExampleLineExactly)
 }
 
 // ---------------------------------------------------------------------------
-// One sweep over all 1,826 entries, with argument values chosen per form so
-// that a wrong form, a swapped argument or a truncated value shows.
+// One sweep over all 1,826 entries, with argument values chosen per form and
+// per argument position, so that a wrong form, two swapped arguments of one
+// form or a truncated value shows.
 
-std::uint64_t argumentBits(std::string const& form, unsigned i, char const* name)
+// Tokens with names of their own, one per argument position.
+constexpr std::uint32_t kTokens[] = {0x0DE1, 0x0302, 0x0303, 0x1908, 0x1406, 0x0B71, 0x1701, 0x8892,
+                                     0x2601, 0x8D40, 0x1E01, 0x0404, 0x0B44, 0x8B81, 0x84C0, 0x1200};
+constexpr unsigned kPositions = sizeof kTokens / sizeof kTokens[0];
+// A boolean is written as one of two names, so each position is true in
+// its own set of rounds: round r sets the positions whose bit r is set, and
+// any two positions differ in some round.
+constexpr unsigned kRounds = 4;
+static_assert(kPositions <= 1u << kRounds, "every position needs its own pattern of rounds");
+
+std::uint64_t argumentBits(std::string const& form, unsigned i, char const* name, unsigned round)
 {
-    if (form == "E") return 0x0DE1;
-    if (form == "B") return 2;
+    if (form == "E") return kTokens[i];
+    if (form == "B") return (i >> round) & 1 ? 1 + i : 0;
     if (form == "U") return 0xFFFFFFF0u + i;
     if (form == "H") return 5 + i;
     if (form == "I") return rec::toBits<std::int32_t>(-7 - static_cast<int>(i));
@@ -140,6 +151,23 @@ std::vector<std::string> splitForms(char const* forms)
 // one's line must be whole before the lower one writes, and both lines must
 // be the entry's exact line. The recording interceptor sees the call once,
 // with every argument's bits, and its result comes back unchanged.
+TEST(OpenGLTracer, SweepValuesDifferInEveryPosition)
+{
+    for (unsigned i = 0; i < kPositions; ++i) {
+        EXPECT_STRNE("Unknown Token", TokenName(kTokens[i])) << i;
+        for (unsigned j = 0; j < i; ++j) {
+            EXPECT_STRNE(TokenName(kTokens[j]), TokenName(kTokens[i])) << j << " " << i;
+            bool differ = false;
+            for (unsigned round = 0; round < kRounds; ++round)
+                differ = differ || expectedText("B", argumentBits("B", i, "", round)) !=
+                                       expectedText("B", argumentBits("B", j, "", round));
+            EXPECT_TRUE(differ) << j << " " << i;
+        }
+    }
+    for (unsigned slot = 0; slot < rec::numberOfEntries; ++slot)
+        EXPECT_GE(kPositions, rec::entryInfo(slot).arguments) << rec::entryInfo(slot).name;
+}
+
 TEST(OpenGLTracer, EveryEntryWritesItsLineThenForwardsTheCallOnce)
 {
     static char const name[] = "vertexColor";
@@ -148,14 +176,16 @@ TEST(OpenGLTracer, EveryEntryWritesItsLineThenForwardsTheCallOnce)
     rec::RecordingInterceptor below;
     OpenGLTracer lower(out, &below);
     OpenGLTracer upper(out, &lower);
-    for (unsigned slot = 0; slot < rec::numberOfEntries; ++slot) {
+    for (unsigned pass = 0; pass < kRounds * rec::numberOfEntries; ++pass) {
+        unsigned const round = pass / rec::numberOfEntries;
+        unsigned const slot = pass % rec::numberOfEntries;
         rec::EntryInfo const& info = rec::entryInfo(slot);
         std::vector<std::string> const forms = splitForms(info.forms);
         ASSERT_EQ(info.arguments, forms.size()) << info.name;
         std::uint64_t arguments[16] = {};
         std::string line = std::string(file) + ":" + std::to_string(1000 + slot) + ": " + info.name + "(";
         for (unsigned i = 0; i < info.arguments; ++i) {
-            arguments[i] = argumentBits(forms[i], i, name);
+            arguments[i] = argumentBits(forms[i], i, name, round);
             line += (i ? ", " : "") + expectedText(forms[i], arguments[i]);
         }
         line += ")\n";
@@ -168,7 +198,7 @@ TEST(OpenGLTracer, EveryEntryWritesItsLineThenForwardsTheCallOnce)
 
         std::uint64_t const returned = rec::invokeEntry(upper, slot, file, 1000 + slot, arguments);
 
-        EXPECT_EQ(line + line, out.str()) << info.name;
+        EXPECT_EQ(line + line, out.str()) << info.name << " round " << round;
         EXPECT_EQ(result, returned & resultMask) << info.name;
         ASSERT_EQ(1u, below.calls().size()) << info.name;
         rec::RecordedCall const& call = below.calls()[0];
@@ -178,7 +208,7 @@ TEST(OpenGLTracer, EveryEntryWritesItsLineThenForwardsTheCallOnce)
         ASSERT_EQ(info.arguments, call.arguments.size()) << info.name;
         for (unsigned i = 0; i < info.arguments; ++i) {
             std::uint64_t const mask = info.sizes[i] >= 8 ? ~0ull : (1ull << (8 * info.sizes[i])) - 1;
-            EXPECT_EQ(arguments[i] & mask, call.arguments[i]) << info.name << " argument " << i;
+            EXPECT_EQ(arguments[i] & mask, call.arguments[i]) << info.name << " argument " << i << " round " << round;
         }
     }
 }

@@ -570,6 +570,31 @@ TEST_F(ContextTest, VerticalRetraceControlNeedsTheExtension)
     EXPECT_EQ("zyr_ogl/ogl/ContextWindowed_WIN_OS", failureUnit([&] { context.enableSyncToVerticalRetrace(true); }));
 }
 
+// The swap-interval entry point is process-wide and every device's loader
+// writes it: a second device that lists the extension without the function
+// leaves it null for the first device's contexts too.
+TEST_F(ContextTest, VerticalRetraceControlRefusesAMissingEntryPoint)
+{
+    seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP |
+                                                                        DISPLAY_DEVICE_PRIMARY_DEVICE),
+                              seams::makeDisplayDevice(1, 0, 1920, 0)});
+    seams::hideFunction(1, "wglSwapIntervalEXT");
+    startLibrary();
+    ASSERT_EQ(nullptr, _wcgmSwapIntervalEXT);
+    HostWindow const onFirst;
+    ContextWindowed context(onFirst.window(), BufferFormat(BufferFormat::RGBA8), Context::DOUBLE_BUFFERED,
+                            Context::NO_MULTISAMPLING, nullptr);
+    context.makeCurrent();
+    ASSERT_TRUE(Context::supportsVerticalRetraceControl());
+    EXPECT_EQ("ContextWindowed::enableSyncToVerticalRetrace wglSwapIntervalEXT not loaded",
+              failureText([&] { context.enableSyncToVerticalRetrace(true); }));
+    EXPECT_EQ("zyr_ogl/ogl/ContextWindowed_WIN_OS", failureUnit([&] { context.enableSyncToVerticalRetrace(false); }));
+
+    // Loaded again by the first device's manager, it serves the call.
+    ASSERT_TRUE(ExtensionManager::Instance()->initialize(ZYR::OGL::WGL_EXT_SWAP_CONTROL));
+    EXPECT_EQ("<no exception>", failureText([&] { context.enableSyncToVerticalRetrace(true); }));
+}
+
 TEST_F(ContextTest, FailuresNameTheirSourceUnit)
 {
     startLibrary();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -318,6 +319,26 @@ TEST_F(FakeLogTest, FailuresWithoutALog)
     EXPECT_EQ("Unknown Program Link Error\n", failureText([&] { program.link(true); }));
     // A compile log of one character (its NUL) is still reported.
     EXPECT_EQ("Program Compile Error: \n", failureText([&] { shader.compile(true); }));
+}
+
+// A negative length is no log: nothing is allocated for it or read.
+TEST_F(FakeLogTest, NegativeLogLengthsReadNoLog)
+{
+    FakeLog::text = "must not be read";
+    for (GLint const length : {-1, -2, std::numeric_limits<GLint>::min()}) {
+        FakeLog::length = length;
+        VertexShader shader;
+        load(shader, brokenSource);
+        EXPECT_EQ("Unknown Compile Error.", failureText([&] { shader.compile(true); })) << length;
+
+        Program broken;
+        broken.loadVertexShader(1, &brokenSource, nullptr);
+        EXPECT_EQ("Unknown Program Link Error\n", failureText([&] { broken.link(true); })) << length;
+        Program linked;
+        linked.loadVertexShader(1, &vertexSource, nullptr);
+        EXPECT_EQ("<no exception>", failureText([&] { linked.link(true); })) << length;
+        EXPECT_TRUE(linked.isLinked());
+    }
 }
 
 } // namespace

@@ -264,6 +264,9 @@ TEST_F(Texture2Test, RectangleAndArrayTextures)
     // Every level of an array holds every layer.
     Texture1DArray layers(Texture::RGBA8, 8, 3, true);
     EXPECT_EQ(1u, layers.depth(2));
+    for (unsigned level : {0u, 1u, 3u, 4u})
+        EXPECT_EQ(3u, layers.height(level)) << level;
+    EXPECT_EQ(2u, layers.width(2));
     EXPECT_EQ(8u * 3u * 4u, layers.pixelDataSize(0, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE));
     EXPECT_EQ(4u * 3u * 4u, layers.pixelDataSize(1, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE));
     glBindTexture(GL_TEXTURE_1D_ARRAY, layers.objectID());
@@ -286,6 +289,8 @@ TEST_F(Texture2Test, SizesAndTheByteSizeCache)
     Texture2D texture(Texture::RGBA8, 5, 4, false, nullptr);
     EXPECT_EQ(2u, texture.width(1));
     EXPECT_EQ(0u, texture.width(3));
+    EXPECT_EQ(2u, texture.height(1));
+    EXPECT_EQ(0u, texture.height(3));
     EXPECT_EQ(1u, texture.depth(0));
     EXPECT_EQ(4u, texture.channels());
     EXPECT_EQ(80, texture.sizeInBytes());

@@ -1,0 +1,191 @@
+// Contexts made and destroyed on several threads at once, with nothing
+// serialising them: the sharing registry, the per-device managers, the
+// per-context map and the filtering caches stay whole. These cases also run
+// under ThreadSanitizer.
+
+#include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/extensionator/OpenGLInterceptor.h"
+#include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+#include "zyr_ogl/ogl/Texture2.h"
+
+#include "ContextTestSupport.h"
+
+#include "zyr_platform/Testing.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace ZYR::OGL;
+namespace seams = ZYR::platform::testing;
+
+class ContextThreadsTest : public zyr_test::LibraryTest {
+protected:
+    static constexpr int kThreads = 12;
+
+    // Runs work(thread) on kThreads threads that start together; a failure
+    // on any of them is kept, with its text, for the test to report.
+    void onEveryThread(std::function<void(int)> const& work)
+    {
+        std::atomic<int> arrived{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                arrived.fetch_add(1);
+                while (arrived.load() < kThreads)
+                    std::this_thread::yield();
+                try {
+                    work(t);
+                } catch (std::exception const& e) {
+                    fail(e.what());
+                } catch (...) {
+                    fail("unknown exception");
+                }
+                wglMakeCurrent(NULL, NULL);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
+    void fail(std::string const& text)
+    {
+        std::lock_guard<std::mutex> lock(failuresLock_);
+        failures_.push_back(text);
+    }
+
+    std::vector<std::string> failures() const { return failures_; }
+
+    // The manager of contexts on the primary device, asked on this thread.
+    static ExtensionManager* primaryManager()
+    {
+        ContextOffscreen const probe;
+        probe.makeCurrent();
+        ExtensionManager* const manager = ExtensionManager::Instance();
+        wglMakeCurrent(NULL, NULL);
+        return manager;
+    }
+
+private:
+    std::mutex failuresLock_;
+    std::vector<std::string> failures_;
+};
+
+// Each thread creates and destroys offscreen contexts, and in between makes
+// its context current, makes a few checked calls and a texture.
+TEST_F(ContextThreadsTest, TwelveThreadsCreateAndDestroyOffscreenContexts)
+{
+    startLibrary();
+    // The chain is made on its first use, which is not what this case is about.
+    OpenGLInterceptor::Instance();
+    ExtensionManager* const expected = primaryManager();
+
+    constexpr int kRounds = 6;
+    std::atomic<int> wrong{0};
+    onEveryThread([&](int) {
+        for (int round = 0; round < kRounds; ++round) {
+            ContextOffscreen const context;
+            context.makeCurrent();
+            if (ExtensionManager::Instance() != expected || !context.isSharingWithCurrentContext())
+                ++wrong;
+            OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
+            gl->cgmClearColor(__FILE__, __LINE__, 0.25f, 0.5f, 0.75f, 1.0f);
+            gl->cgmClear(__FILE__, __LINE__, GL_COLOR_BUFFER_BIT);
+            Texture2D texture(Texture::RGBA8, 16, 16, false, nullptr);
+            gl->cgmBindTexture(__FILE__, __LINE__, GL_TEXTURE_2D, texture.objectID());
+            GLint bound = 0;
+            gl->cgmGetIntegerv(__FILE__, __LINE__, GL_TEXTURE_BINDING_2D, &bound);
+            if (static_cast<GLuint>(bound) != texture.objectID())
+                ++wrong;
+            gl->cgmBindTexture(__FILE__, __LINE__, GL_TEXTURE_2D, 0);
+            gl->cgmFinish(__FILE__, __LINE__);
+            wglMakeCurrent(NULL, NULL);
+        }
+    });
+    EXPECT_EQ(std::vector<std::string>(), failures());
+    EXPECT_EQ(0, wrong.load());
+}
+
+// Contexts that share with one context all join its group, whichever thread
+// makes them, and a context of its own stays out of it.
+TEST_F(ContextThreadsTest, ContextsSharingWithOneContextAllJoinItsGroup)
+{
+    startLibrary();
+    ContextOffscreen const root;
+    std::atomic<int> wrong{0};
+    onEveryThread([&](int) {
+        for (int round = 0; round < 4; ++round) {
+            ContextOffscreen const sibling(&root);
+            ContextOffscreen const alone;
+            sibling.makeCurrent();
+            if (!root.isSharingWithCurrentContext() || alone.isSharingWithCurrentContext())
+                ++wrong;
+            wglMakeCurrent(NULL, NULL);
+        }
+    });
+    EXPECT_EQ(std::vector<std::string>(), failures());
+    EXPECT_EQ(0, wrong.load());
+}
+
+// A device attached after start-up has no manager: the threads that make
+// its first contexts at the same time get one manager between them.
+TEST_F(ContextThreadsTest, FirstContextsOfANewDeviceShareOneManager)
+{
+    startLibrary();
+    seams::setDisplayDevices({seams::makeDisplayDevice(0, 0, 0, 0,
+                                                       DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_PRIMARY_DEVICE),
+                              seams::makeDisplayDevice(1, 0, 1920, 0)});
+    DISPLAY_DEVICEA second = {};
+    Context::displayDevice(1, second);
+    ExtensionManager* managers[kThreads] = {};
+    onEveryThread([&](int t) {
+        ContextOffscreen const context(second);
+        context.makeCurrent();
+        managers[t] = ExtensionManager::Instance();
+    });
+    EXPECT_EQ(std::vector<std::string>(), failures());
+    ContextOffscreen const later(second);
+    later.makeCurrent();
+    for (ExtensionManager* manager : managers)
+        EXPECT_EQ(ExtensionManager::Instance(), manager);
+    EXPECT_NE(primaryManager(), ExtensionManager::Instance());
+}
+
+// The filtering probe runs once for a manager, however many threads ask
+// first, and they all get its answer. The probe places the context it is
+// asked on by a live sharing test, which makes the first context of each
+// sharing group current in turn; so the threads' contexts all share with one
+// that is current nowhere.
+TEST_F(ContextThreadsTest, TheFilteringProbeRunsOnceForThreadsThatAskTogether)
+{
+    startLibrary();
+    ContextOffscreen const root;
+    root.makeCurrent();
+    ExtensionManager* const manager = ExtensionManager::Instance();
+    ASSERT_TRUE(manager->supportsFloatingPointTextures());
+    ASSERT_TRUE(manager->supportsRenderToTexture());
+    wglMakeCurrent(NULL, NULL);
+    seams::resetCallCounts();
+    std::atomic<int> yes{0};
+    onEveryThread([&](int) {
+        ContextOffscreen const context(&root);
+        context.makeCurrent();
+        if (manager->supportsFloatFiltering())
+            ++yes;
+    });
+    EXPECT_EQ(std::vector<std::string>(), failures());
+    EXPECT_EQ(kThreads, yes.load());
+    // One probe draws with one projection.
+    EXPECT_EQ(1u, seams::callCount("glOrtho"));
+}
+
+} // namespace
