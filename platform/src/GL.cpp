@@ -2,7 +2,7 @@
 // (generated) asks gl11Target for its target: a test's replacement for the
 // current device or for every device, else the layer's device simulation for
 // the few functions a device answers in its own way, else the driver's function.
-// Until a test uses a seam, the answer is one load from the table of targets.
+// Until a test uses a seam, it is the driver's function, one load from a table.
 
 #include "Internal.h"
 
@@ -21,7 +21,7 @@ namespace detail {
 std::array<std::atomic<void*>, kGL11Count> gGL11Replacements{};
 std::array<std::atomic<unsigned>, kGL11Count> gGL11Counts{};
 std::atomic<int> gGL11Road{GL11_UNREAD};
-std::array<void*, kGL11Count> gGL11Targets{};
+std::array<void*, kGL11Count> gGL11Driver{};
 
 namespace {
 
@@ -103,13 +103,19 @@ void APIENTRY missingFunction() {
   std::abort();
 }
 
+// The driver's functions, which the direct road calls, and the targets of the
+// armed road: the device simulation where a device answers in its own way
+// (which it does only through values a test set), else the driver's.
+std::array<void*, kGL11Count> gSimulated{};
+
 bool loadTargets() {
   for (unsigned i = 0; i < kGL11Count; ++i) {
-    void* target = nullptr;
+    void* driver = driverGL(kGL11Names[i]);
+    if (!driver) driver = reinterpret_cast<void*>(&missingFunction);
+    gGL11Driver[i] = driver;
+    gSimulated[i] = driver;
     for (Simulated const& s : kSimulated)
-      if (std::strcmp(s.name, kGL11Names[i]) == 0) target = s.function;
-    if (!target) target = driverGL(kGL11Names[i]);
-    gGL11Targets[i] = target ? target : reinterpret_cast<void*>(&missingFunction);
+      if (std::strcmp(s.name, kGL11Names[i]) == 0) gSimulated[i] = s.function;
   }
   return true;
 }
@@ -122,12 +128,12 @@ void* gl11Entry(unsigned slot) {
   // Turns direct only from unread: a seam that armed the road meanwhile keeps it armed.
   int unread = GL11_UNREAD;
   gGL11Road.compare_exchange_strong(unread, seamsInUse() ? GL11_ARMED : GL11_DIRECT, std::memory_order_acq_rel);
-  if (!seamsInUse()) return gGL11Targets[slot];
+  if (!seamsInUse()) return gGL11Driver[slot];
   gGL11Counts[slot].fetch_add(1, std::memory_order_relaxed);
   if (Device* d = currentDevice())
     if (void* p = d->gl11Replacements[slot].load(std::memory_order_acquire)) return p;
   if (void* p = gGL11Replacements[slot].load(std::memory_order_acquire)) return p;
-  return gGL11Targets[slot];
+  return gSimulated[slot];
 }
 
 int gl11Slot(std::string const& name) {

@@ -377,15 +377,16 @@ struct WGLFunction {
 std::vector<WGLFunction> const& wglFunctions();
 
 // The target of an exported OpenGL 1.1 function, by its position in kGL11Names.
-// The targets are read once; until then, and for good once a test used a seam,
-// the road is armed: each call goes through gl11Entry, which counts it and
-// looks for a test's replacement.
+// On the direct road it is the driver's function. Until the driver's
+// functions are read, and for good once a test used a seam, the road is
+// armed: each call goes through gl11Entry, which counts it and looks for a
+// test's replacement and the device simulation.
 enum GL11Road : int { GL11_UNREAD, GL11_DIRECT, GL11_ARMED };
 extern std::atomic<int> gGL11Road;
-extern std::array<void*, kGL11Count> gGL11Targets;  // written once, before the road turns direct
+extern std::array<void*, kGL11Count> gGL11Driver;  // written once, before the road turns direct
 void* gl11Entry(unsigned slot);
 inline void* gl11Target(unsigned slot) {
-  if (gGL11Road.load(std::memory_order_acquire) == GL11_DIRECT) return gGL11Targets[slot];
+  if (gGL11Road.load(std::memory_order_acquire) == GL11_DIRECT) return gGL11Driver[slot];
   return gl11Entry(slot);
 }
 // GL 1.1 replacements made with kAllDevices, and the calls of each export.
