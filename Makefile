@@ -3,9 +3,10 @@
 JOBS  ?= $(shell nproc)
 BUILD ?= build
 SAN   ?= build-sanitize
+TSAN  ?= build-tsan
 GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps configure build test test-sanitize bench demo clean
+.PHONY: deps configure build test test-sanitize test-tsan bench demo clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +31,15 @@ test-sanitize: deps $(SAN)/CMakeCache.txt
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure --parallel $(JOBS) --timeout 600
 
+# ThreadSanitizer: builds everything, runs only the tests labelled tsan.
+$(TSAN)/CMakeCache.txt: | deps
+	cmake -S . -B $(TSAN) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYR_TSAN=ON -DZYR_BUILD_BENCH=OFF
+
+test-tsan: deps $(TSAN)/CMakeCache.txt
+	cmake --build $(TSAN) --parallel $(JOBS)
+	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 \
+	  ctest -L tsan --output-on-failure --parallel $(JOBS) --timeout 600
+
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
@@ -37,4 +47,4 @@ demo: build
 	$(BUILD)/bin/zyr_demo
 
 clean:
-	rm -rf $(BUILD) $(SAN)
+	rm -rf $(BUILD) $(SAN) $(TSAN)
