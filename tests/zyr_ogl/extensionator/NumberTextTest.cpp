@@ -76,7 +76,7 @@ TEST(NumberText, FloatsAndDoublesAreWhatADefaultStreamWrites)
 // its range), random bit patterns, and values spread evenly over its range.
 TEST(NumberText, FloatingFastIsFloatingsText)
 {
-    double const corners[] = {0.0, -0.0, 0.2, 1.0, 1e-38, -1e-38, 9.99999e37, 1e38, 999999.5, 999999.49999,
+    double const corners[] = {0.0, -0.0, 0.2, 1.0, 1e-38, -1e-38, 1.5e-38, 9.99999e-38, 9.99999e37, 1e38, 999999.5, 999999.49999,
                               9999995.0, 99999.95, 0.000099999949999, 9.999995e-5, 1e-5, 1e-4, 123456.5,
                               0.1234565, 1.0 / 3.0, 2.0 / 3.0, 1e-39, 1e300,
                               std::numeric_limits<float>::denorm_min(),
