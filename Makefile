@@ -6,7 +6,7 @@ SAN   ?= build-sanitize
 TSAN  ?= build-tsan
 GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps configure build test test-sanitize test-tsan bench demo clean
+.PHONY: deps configure build test test-sanitize test-tsan check-windows bench demo clean
 
 deps:
 	@scripts/install-deps
@@ -39,6 +39,10 @@ test-tsan: deps $(TSAN)/CMakeCache.txt
 	cmake --build $(TSAN) --parallel $(JOBS)
 	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 \
 	  ctest -L tsan --output-on-failure --parallel $(JOBS) --timeout 600
+
+# Every library source compiles for 64-bit Windows (MinGW-w64, objects only).
+check-windows: configure
+	cmake --build $(BUILD) --parallel $(JOBS) --target check_windows
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

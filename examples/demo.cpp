@@ -1,6 +1,7 @@
 // A first run of the library: start it up on every display device, report
 // what each device offers, draw a triangle offscreen through the interceptor
-// chain with a tracer pushed (its lines go to trace.txt), read it back, write
+// chain with a tracer and a recorder pushed (trace.txt; recording.cpp with
+// its records recording.bin), read it back, write
 // it as a PNG image, and shut everything down.
 //
 //   zyr_demo [output folder]     (default: demo-output beside bin/)
@@ -8,8 +9,11 @@
 #include "zyr_ogl/LibraryOGL.h"
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/extensionator/OpenGLInterceptor.h"
+#include "zyr_ogl/extensionator/OpenGLRekorder.h"
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
 #include "zyr_ogl/extensionator/teExtension.h"
+#include "zyr_ogl/extensionator/windows/wglInterceptor.h"
+#include "zyr_ogl/extensionator/windows/wglRekorder.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 #include "zyr_ogl/ogl/Framebuffer.h"
 #include "zyr_ogl/ogl/Program.h"
@@ -201,28 +205,48 @@ int run(fs::path const& folder)
     fs::create_directories(folder);
     fs::path const imagePath = folder / "triangle.png";
     fs::path const tracePath = folder / "trace.txt";
+    fs::path const recordingPath = folder / "recording.cpp";
+    fs::path const recordsPath = folder / "recording.bin";
     {
         ContextOffscreen const context;
         context.makeCurrent();
         std::ofstream trace(tracePath);
-        if (!trace)
-            throw std::runtime_error("cannot write " + tracePath.string());
+        std::ofstream recording(recordingPath, std::ios::binary);
+        std::ofstream records(recordsPath, std::ios::binary);
+        if (!trace || !recording || !records)
+            throw std::runtime_error("cannot write the trace and the recording into " + folder.string());
+        // The recording starts with the context the drawing runs in, so a
+        // replay has one current; the GL recorder above the tracer sees
+        // every call first.
+        wglRekorder wglRecorder(recording, records, wglGetCurrentDC(), nullptr, true);
+        wglInterceptor::Instance()->addInterceptor(&wglRecorder);
         OpenGLTracer tracer(trace);
+        OpenGLRekorder recorder(recording, records, nullptr, true);
         OpenGLInterceptor::Instance()->addInterceptor(&tracer);
+        OpenGLInterceptor::Instance()->addInterceptor(&recorder);
         std::vector<unsigned char> image;
+        auto popAll = [] {
+            OpenGLInterceptor::Instance()->popInterceptor();
+            OpenGLInterceptor::Instance()->popInterceptor();
+            wglInterceptor::Instance()->popInterceptor();
+        };
         try {
             image = drawTriangle();
         } catch (...) {
-            OpenGLInterceptor::Instance()->popInterceptor();
+            popAll();
             throw;
         }
-        OpenGLInterceptor::Instance()->popInterceptor();
+        popAll();
         wglMakeCurrent(NULL, NULL);
         writePng(imagePath, image);
+        if (!trace.flush() || !recording.flush() || !records.flush())
+            throw std::runtime_error("cannot write the trace and the recording into " + folder.string());
     }
     std::cout << "drew a triangle offscreen through the interceptor chain: " << imagePath.string() << " ("
               << kWidth << "x" << kHeight << ")\n";
     std::cout << "traced its GL calls: " << tracePath.string() << "\n";
+    std::cout << "recorded them as code: " << recordingPath.string() << " with its records "
+              << recordsPath.filename().string() << "\n";
 
     Library::terminate();
     ZYR::Core::Library::terminate();

@@ -25,6 +25,8 @@ TEMPLATES = [
     "opengl32",
     "opengl32_sweep",
     "tracer",
+    "recorder",
     "error_checker",
     "checker_testing",
+    "replay_harness",
 ]

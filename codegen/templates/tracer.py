@@ -38,7 +38,7 @@ WRITERS = {
 }
 
 
-def _check(f, p):
+def check_form(f, p):
     """The form must fit the parameter's interface type, or the entry would not say what it was given."""
     if p.form not in WRITERS:
         raise ValueError("%s: parameter %s has no tracer form %r" % (f.name, p.name, p.form))
@@ -61,7 +61,7 @@ def _definition(f):
              "    traceform::Line out(*out_);",
              '    traceform::frame(out, file, line, "%s(");' % f.name]
     for i, p in enumerate(f.params):
-        _check(f, p)
+        check_form(f, p)
         if i:
             lines.append("    traceform::separator(out);")
         lines.append("    traceform::%s(out, %s);" % (WRITERS[p.form][0], p.name))

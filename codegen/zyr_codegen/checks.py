@@ -55,6 +55,23 @@ DRIVER_FORM_DIFFERENCES = {
     1710: "the depth of glClearDepthfOES is a double in the interface",
 }
 
+# What the recorder writes, by slot range: (first slot, last slot, plain
+# statements, unsupported markers). Every other entry of a range writes byte
+# values or has code of its own.
+RECORDER_RANGES = [
+    (0, 335, 178, 137),  # OpenGL 1.1
+    (336, 606, 110, 133),  # OpenGL 1.2 to 3.0
+    (607, 748, 75, 58),  # 3DFX, APPLE, ARB up to the first shader-object entry
+    (749, 900, 53, 82),  # the other ARB extensions
+    (901, 980, 45, 34),  # ATI
+    (981, 1200, 92, 128),  # EXT up to direct_state_access
+    (1201, 1424, 103, 117),  # the other EXT extensions
+    (1425, 1478, 23, 31),  # GREMEDY, HP, IBM, INTEL, KTX, MESA
+    (1479, 1709, 95, 135),  # NV
+    (1710, 1825, 51, 58),  # OES, SGI, SGIS, SGIX, SUN, SUNX, WIN
+]
+RECORDER_HAND = 67
+
 IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z_0-9]*$")
 
 
@@ -74,6 +91,7 @@ def run(db):
     _check_table_and_tokens(db, fail)
     _check_types(db, fail)
     _check_forms(db, fail)
+    _check_recorder(db, fail)
     if fail.messages:
         shown = fail.messages[:40]
         more = len(fail.messages) - len(shown)
@@ -199,3 +217,23 @@ def _check_forms(db, fail):
         fail(sorted(listed) == list(range(INTERFACE_SIZE)), "the tracer's forms do not cover every slot")
         fail(all(f.forms_from == "listed" for f in db.functions),
              "the tracer's forms are there but not merged; run import_registry.py")
+
+
+def _check_recorder(db, fail):
+    for f in db.functions:
+        fail(f.recorder in ("", "hand"), "%s: recorder %r (empty or 'hand')" % (f.name, f.recorder))
+        if f.recorder == "hand":
+            fail(any(p.is_pointer for p in f.params),
+                 "%s: a hand-written recorder entry without a pointer parameter" % f.name)
+    kinds = collections.Counter(f.recorder_kind for f in db.functions)
+    fail(kinds["hand"] == RECORDER_HAND, "%d hand-written recorder entries, %d expected"
+         % (kinds["hand"], RECORDER_HAND))
+    fail(kinds["byte"] == len(BYTE_SLOTS), "%d byte-valued recorder entries, %d expected"
+         % (kinds["byte"], len(BYTE_SLOTS)))
+    for first, last, plain, marker in RECORDER_RANGES:
+        got = collections.Counter(f.recorder_kind for f in db.functions[first:last + 1])
+        fail((got["plain"], got["marker"]) == (plain, marker),
+             "recorder entries of slots %d-%d: %d plain and %d markers, expected %d and %d"
+             % (first, last, got["plain"], got["marker"], plain, marker))
+    fail([r[0] for r in RECORDER_RANGES[1:]] == [r[1] + 1 for r in RECORDER_RANGES[:-1]]
+         and RECORDER_RANGES[-1][1] == INTERFACE_SIZE - 1, "the recorder's ranges do not cover the interface")

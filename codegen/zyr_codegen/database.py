@@ -18,7 +18,7 @@ FUNCTIONS = os.path.join(DATA_DIR, "functions.tsv")
 SIGNATURE_COLUMNS = ("registry", "result", "params", "cpp", "driver", "forms", "forms_from")
 # Columns of the order and grouping, written once.
 ORDER_COLUMNS = ("slot", "table", "name", "token")
-BASE_COLUMNS = ORDER_COLUMNS + SIGNATURE_COLUMNS + ("checker",)
+BASE_COLUMNS = ORDER_COLUMNS + SIGNATURE_COLUMNS + ("checker", "recorder")
 
 OPENGL_1_1 = "GL_VERSION_1_1"
 
@@ -134,6 +134,7 @@ class Function:
         self.forms_from = row["forms_from"]
         self.in_registry = row["registry"] == "listed"
         self.checker = row["checker"]
+        self.recorder = row["recorder"]
         # Columns beyond the base set (the recorder's, ...), by header name.
         self.extra = {k: v for k, v in row.items() if k not in BASE_COLUMNS and k != "__line__"}
 
@@ -156,6 +157,22 @@ class Function:
     def hand_checked(self):
         """The error checker's code for this entry is written by hand."""
         return self.checker == "hand"
+
+    @property
+    def recorder_kind(self):
+        """What the recorder writes for a call.
+
+        'hand': code of its own (records, blocks); 'marker': the unsupported
+        marker, for any other entry that takes a pointer or a name text;
+        'byte': a plain statement with bytes as numbers; 'plain': a plain
+        statement in the tracer's forms.
+        """
+        if self.recorder == "hand":
+            return "hand"
+        forms = self.forms
+        if "P" in forms or "T" in forms:
+            return "marker"
+        return "byte" if "C" in forms else "plain"
 
     # -- types -------------------------------------------------------------
     @property

@@ -12,13 +12,15 @@ DECLARE_HANDLE(HGPUNV);
 DECLARE_HANDLE(HVIDEOOUTPUTDEVICENV);
 DECLARE_HANDLE(HPVIDEODEV);
 
+// Only the structure tag and the pointer type have names, so that code written
+// against this header compiles against the Windows headers too.
 typedef struct _GPU_DEVICE {
   DWORD cb;
   CHAR DeviceName[32];
   CHAR DeviceString[128];
   DWORD Flags;
   RECT rcVirtualScreen;
-} GPU_DEVICE, *PGPU_DEVICE;
+} *PGPU_DEVICE;
 
 // WGL_ARB_create_context, WGL_ARB_create_context_profile
 #define WGL_CONTEXT_DEBUG_BIT_ARB 0x00000001

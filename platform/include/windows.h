@@ -120,8 +120,10 @@ typedef struct tagWNDCLASSEXA {
   LPCSTR lpszMenuName;
   LPCSTR lpszClassName;
   HICON hIconSm;
-} WNDCLASSEXA, *LPWNDCLASSEXA;
+} WNDCLASSEXA, *PWNDCLASSEXA, *LPWNDCLASSEXA;
 typedef WNDCLASSEXA WNDCLASSEX;
+typedef PWNDCLASSEXA PWNDCLASSEX;
+typedef LPWNDCLASSEXA LPWNDCLASSEX;
 
 typedef struct _DISPLAY_DEVICEA {
   DWORD cb;
@@ -132,6 +134,8 @@ typedef struct _DISPLAY_DEVICEA {
   CHAR DeviceKey[128];
 } DISPLAY_DEVICEA, *PDISPLAY_DEVICEA, *LPDISPLAY_DEVICEA;
 typedef DISPLAY_DEVICEA DISPLAY_DEVICE;
+typedef PDISPLAY_DEVICEA PDISPLAY_DEVICE;
+typedef LPDISPLAY_DEVICEA LPDISPLAY_DEVICE;
 
 #define CCHDEVICENAME 32
 #define CCHFORMNAME 32
@@ -185,6 +189,8 @@ typedef struct _devicemodeA {
   DWORD dmPanningHeight;
 } DEVMODEA, *PDEVMODEA, *LPDEVMODEA;
 typedef DEVMODEA DEVMODE;
+typedef PDEVMODEA PDEVMODE;
+typedef LPDEVMODEA LPDEVMODE;
 
 typedef struct tagMONITORINFO {
   DWORD cbSize;
@@ -206,6 +212,7 @@ typedef struct tagMONITORINFOEXA {
 } MONITORINFOEXA, *LPMONITORINFOEXA;
 #endif
 typedef MONITORINFOEXA MONITORINFOEX;
+typedef LPMONITORINFOEXA LPMONITORINFOEX;
 
 typedef struct tagPIXELFORMATDESCRIPTOR {
   WORD nSize;
@@ -465,3 +472,16 @@ WINGDIAPI DWORD WINAPI wglSwapMultipleBuffers(UINT n, WGLSWAP const* ps);
 #ifdef __cplusplus
 }
 #endif
+
+// The generic names of the functions above, as windows.h defines them for a
+// program built without UNICODE: they are the ANSI functions.
+#define GetModuleHandle GetModuleHandleA
+#define RegisterClassEx RegisterClassExA
+#define UnregisterClass UnregisterClassA
+#define CreateWindowEx CreateWindowExA
+#define DefWindowProc DefWindowProcA
+#define LoadCursor LoadCursorA
+#define EnumDisplayDevices EnumDisplayDevicesA
+#define EnumDisplaySettings EnumDisplaySettingsA
+#define GetMonitorInfo GetMonitorInfoA
+#define MAKEINTRESOURCE MAKEINTRESOURCEA

@@ -56,6 +56,14 @@ std::vector<PixelFormat> buildPixelFormats() {
     f.floatColor = configAttribute(c, EGL_COLOR_COMPONENT_TYPE_EXT) == EGL_COLOR_COMPONENT_TYPE_FLOAT_EXT;
     f.bindRGB = configAttribute(c, EGL_BIND_TO_TEXTURE_RGB) == EGL_TRUE;
     f.bindRGBA = configAttribute(c, EGL_BIND_TO_TEXTURE_RGBA) == EGL_TRUE;
+    // EGL takes any pbuffer size and reports it back, while the driver clamps
+    // the drawable to its own limit; a pbuffer is held to the size EGL
+    // promises. EGL names no pixel limit, so it is the largest width by the
+    // largest height.
+    f.maxPbufferWidth = configAttribute(c, EGL_MAX_PBUFFER_WIDTH);
+    f.maxPbufferHeight = configAttribute(c, EGL_MAX_PBUFFER_HEIGHT);
+    f.maxPbufferPixels = configAttribute(c, EGL_MAX_PBUFFER_PIXELS);
+    if (f.maxPbufferPixels <= 0) f.maxPbufferPixels = f.maxPbufferWidth * f.maxPbufferHeight;
     bases.push_back(f);
   }
   // Plain formats first, then multisampled, then floating-point ones, as
@@ -77,6 +85,9 @@ std::vector<PixelFormat> buildPixelFormats() {
     f.window = false;
     formats.push_back(f);
   }
+  // As WGL drivers number them: the formats a descriptor can tell come first,
+  // the others after the count DescribePixelFormat reports.
+  std::stable_partition(formats.begin(), formats.end(), [](PixelFormat const& f) { return f.describable(); });
   return formats;
 }
 
@@ -110,6 +121,12 @@ void bindEglApi() {
 std::vector<PixelFormat> const& pixelFormats() {
   static std::vector<PixelFormat> const formats = buildPixelFormats();
   return formats;
+}
+
+int describableFormats() {
+  static int const count = static_cast<int>(
+      std::count_if(pixelFormats().begin(), pixelFormats().end(), [](PixelFormat const& f) { return f.describable(); }));
+  return count;
 }
 
 PixelFormat const* pixelFormat(int index) {

@@ -214,13 +214,20 @@ struct PixelFormat {
   bool pbuffer = false;
   bool bindRGB = false;
   bool bindRGBA = false;
+  // The largest pbuffer of the format (all 0 for a format without pbuffers).
+  int maxPbufferWidth = 0, maxPbufferHeight = 0, maxPbufferPixels = 0;
   int colorBits() const { return red + green + blue + alpha; }
+  // Whether a PIXELFORMATDESCRIPTOR tells what the format is: it has no room
+  // for floating-point colour or for a format that draws to pbuffers only.
+  bool describable() const { return window && !floatColor; }
   // The channels are packed from the lowest bit: blue, green, red, alpha.
   int greenShift() const { return blue; }
   int redShift() const { return blue + green; }
   int alphaShift() const { return alpha ? blue + green + red : 0; }
 };
+// The describable formats come first; DescribePixelFormat counts only them.
 std::vector<PixelFormat> const& pixelFormats();
+int describableFormats();
 PixelFormat const* pixelFormat(int index);  // 1-based; null when out of range
 
 // ---------------------------------------------------------------------------

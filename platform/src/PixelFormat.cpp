@@ -20,9 +20,6 @@ DWORD flagsOf(PixelFormat const& f) {
   return flags;
 }
 
-// A pbuffer size limit of a format; 0 for a format without pbuffers.
-int pbufferLimit(PixelFormat const& f, EGLint name) { return f.pbuffer ? configAttribute(f.config, name) : 0; }
-
 enum class Match { Exact, Minimum, Ignored };
 
 // The value of a WGL_ARB_pixel_format attribute of a format, and how a request
@@ -81,9 +78,9 @@ bool wglAttribute(PixelFormat const& f, int attribute, int& value, Match& match)
     case WGL_GREEN_SHIFT_ARB: value = f.greenShift(); return true;
     case WGL_RED_SHIFT_ARB: value = f.redShift(); return true;
     case WGL_ALPHA_SHIFT_ARB: value = f.alphaShift(); return true;
-    case WGL_MAX_PBUFFER_WIDTH_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_WIDTH); return true;
-    case WGL_MAX_PBUFFER_HEIGHT_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_HEIGHT); return true;
-    case WGL_MAX_PBUFFER_PIXELS_ARB: value = pbufferLimit(f, EGL_MAX_PBUFFER_PIXELS); return true;
+    case WGL_MAX_PBUFFER_WIDTH_ARB: value = f.pbuffer ? f.maxPbufferWidth : 0; return true;
+    case WGL_MAX_PBUFFER_HEIGHT_ARB: value = f.pbuffer ? f.maxPbufferHeight : 0; return true;
+    case WGL_MAX_PBUFFER_PIXELS_ARB: value = f.pbuffer ? f.maxPbufferPixels : 0; return true;
     case WGL_TRANSPARENT_RED_VALUE_ARB:
     case WGL_TRANSPARENT_GREEN_VALUE_ARB:
     case WGL_TRANSPARENT_BLUE_VALUE_ARB:
@@ -207,26 +204,40 @@ int WINAPI ChoosePixelFormat(HDC hdc, PIXELFORMATDESCRIPTOR const* ppfd) {
   Lock lock(tables().mutex);
   if (!validDC(hdc)) return 0;
   if (!ppfd || ppfd->nSize != sizeof(PIXELFORMATDESCRIPTOR)) return failWith(ERROR_INVALID_PARAMETER, 0);
-  // The flags asked for must be present; buffering is a preference; then the
-  // closest colour bits (with at least the alpha asked for), depth and stencil.
-  // Floating-point and multisampled formats are reached only through
-  // wglChoosePixelFormatARB.
+  // The flags asked for must be present; channels wider than 8 bits only when
+  // asked for (a 24- or 32-bit request gets 8-bit channels, as from a Windows
+  // driver); buffering is a preference; then the closest colour bits (with at
+  // least the alpha asked for), depth and stencil. Only the formats a
+  // descriptor can tell take part, and not the multisampled ones.
   DWORD const required =
       ppfd->dwFlags & (PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP | PFD_SUPPORT_GDI | PFD_SUPPORT_OPENGL);
   bool const dontCareBuffering = (ppfd->dwFlags & PFD_DOUBLEBUFFER_DONTCARE) != 0;
   bool const wantDouble = (ppfd->dwFlags & PFD_DOUBLEBUFFER) != 0;
   bool const dontCareDepth = (ppfd->dwFlags & PFD_DEPTH_DONTCARE) != 0;
-  using Rank = std::tuple<int, int, int, int, int, int, int, int>;
+  bool const wideAsked = ppfd->cColorBits > 32 || std::max({ppfd->cRedBits, ppfd->cGreenBits, ppfd->cBlueBits,
+                                                             ppfd->cAlphaBits}) > 8;
+  // How far the channels are from the widths asked for; a width of 0 asks for none in particular.
+  auto channelDiff = [ppfd](PixelFormat const& f) {
+    int diff = 0;
+    for (auto [have, asked] : {std::pair<int, int>{f.red, ppfd->cRedBits}, {f.green, ppfd->cGreenBits},
+                               {f.blue, ppfd->cBlueBits}})
+      if (asked != 0) diff += std::abs(have - asked);
+    return diff;
+  };
+  using Rank = std::tuple<int, int, int, int, int, int, int, int, int, int>;
   Rank best{};
   int chosen = 0;
   auto const& formats = pixelFormats();
-  for (size_t i = 0; i < formats.size(); ++i) {
+  for (int i = 0; i < describableFormats(); ++i) {
     PixelFormat const& f = formats[i];
-    if (f.floatColor || f.samples > 0 || ppfd->iPixelType != PFD_TYPE_RGBA) continue;
+    if (f.samples > 0 || ppfd->iPixelType != PFD_TYPE_RGBA) continue;
     if ((flagsOf(f) & required) != required) continue;
+    bool const wide = std::max({f.red, f.green, f.blue, f.alpha}) > 8;
     int colorDiff = std::abs(f.colorBits() - ppfd->cColorBits);
-    Rank rank{(!dontCareBuffering && f.doubleBuffer != wantDouble) ? 1 : 0,
+    Rank rank{wide && !wideAsked ? 1 : 0,
+              (!dontCareBuffering && f.doubleBuffer != wantDouble) ? 1 : 0,
               f.alpha < ppfd->cAlphaBits ? 1 : 0,
+              channelDiff(f),
               colorDiff,
               dontCareDepth ? 0 : (f.depth < ppfd->cDepthBits ? 1 : 0),
               dontCareDepth ? 0 : std::abs(f.depth - ppfd->cDepthBits),
@@ -235,7 +246,7 @@ int WINAPI ChoosePixelFormat(HDC hdc, PIXELFORMATDESCRIPTOR const* ppfd) {
               std::abs(f.alpha - ppfd->cAlphaBits)};
     if (chosen == 0 || rank < best) {
       best = rank;
-      chosen = static_cast<int>(i) + 1;
+      chosen = i + 1;
     }
   }
   if (chosen == 0) setError(ERROR_INVALID_PIXEL_FORMAT);
@@ -246,9 +257,9 @@ int WINAPI DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes, LPPIXELFO
   ZYR_ENTRY(DescribePixelFormat, 0, hdc, iPixelFormat, nBytes, ppfd);
   Lock lock(tables().mutex);
   if (!validDC(hdc)) return 0;
-  int const count = static_cast<int>(pixelFormats().size());
+  int const count = describableFormats();
   if (ppfd == nullptr) return count;  // asks only for the number of formats
-  PixelFormat const* f = pixelFormat(iPixelFormat);
+  PixelFormat const* f = iPixelFormat <= count ? pixelFormat(iPixelFormat) : nullptr;
   if (!f) return failWith(ERROR_INVALID_PIXEL_FORMAT, 0);
   if (nBytes < sizeof(PIXELFORMATDESCRIPTOR)) return failWith(ERROR_INVALID_PARAMETER, 0);
   PIXELFORMATDESCRIPTOR d;

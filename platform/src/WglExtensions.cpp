@@ -6,11 +6,22 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace ZYR {
 namespace platform {
 namespace detail {
 
 namespace {
+
+// A device context of the two functions that take one; WGL_ARB_create_context
+// names ERROR_DC_NOT_FOUND for one that is not valid (a destroyed window's).
+DeviceContext* foundDC(HDC h) {
+  DeviceContext* dc = findDC(h);
+  if (!dc) setError(ERROR_DC_NOT_FOUND);
+  return dc;
+}
 
 // --- WGL_ARB_extensions_string, WGL_EXT_extensions_string
 
@@ -18,7 +29,7 @@ char const* WINAPI getExtensionsStringARB(HDC hdc) {
   ZYR_CALL("wglGetExtensionsStringARB");
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
-  DeviceContext* dc = validDC(hdc);
+  DeviceContext* dc = foundDC(hdc);
   return dc ? dc->device->wglExtensions.c_str() : nullptr;
 }
 
@@ -42,8 +53,9 @@ HGLRC WINAPI createContextAttribsARB(HDC hDC, HGLRC hShareContext, int const* at
   ZYR_CALL("wglCreateContextAttribsARB");
   if (call.failed()) return nullptr;
   Lock lock(tables().mutex);
-  DeviceContext* dc = dcWithFormat(hDC);
+  DeviceContext* dc = foundDC(hDC);
   if (!dc) return nullptr;
+  if (dc->format == 0) return failWith(ERROR_INVALID_PIXEL_FORMAT, nullptr);
   RenderingContext* share = nullptr;
   if (hShareContext) {
     share = findContext(hShareContext);
@@ -120,9 +132,10 @@ HPBUFFERARB WINAPI createPbufferARB(HDC hDC, int iPixelFormat, int iWidth, int i
   PixelFormat const* f = pixelFormat(iPixelFormat);
   if (!f || !f->pbuffer) return failWith(ERROR_INVALID_PIXEL_FORMAT, nullptr);
   auto pb = std::make_unique<Pbuffer>();
+  bool largest = false;
   for (int const* a = piAttribList; a && a[0] != 0; a += 2) {
     switch (a[0]) {
-      case WGL_PBUFFER_LARGEST_ARB: break;  // the size asked for is always given
+      case WGL_PBUFFER_LARGEST_ARB: largest = a[1] != 0; break;
       case WGL_TEXTURE_FORMAT_ARB: pb->textureFormat = a[1]; break;
       case WGL_TEXTURE_TARGET_ARB: pb->textureTarget = a[1]; break;
       case WGL_MIPMAP_TEXTURE_ARB: pb->mipmap = a[1] != 0; break;
@@ -136,11 +149,18 @@ HPBUFFERARB WINAPI createPbufferARB(HDC hDC, int iPixelFormat, int iWidth, int i
   bool const targetOk = pb->textureTarget == WGL_NO_TEXTURE_ARB || pb->textureTarget == WGL_TEXTURE_2D_ARB;
   bool const paired = (pb->textureFormat == WGL_NO_TEXTURE_ARB) == (pb->textureTarget == WGL_NO_TEXTURE_ARB);
   if (iWidth <= 0 || iHeight <= 0 || !formatOk || !targetOk || !paired) return failWith(ERROR_INVALID_DATA, nullptr);
+  // Beyond the format's limits the resources do not suffice; WGL_PBUFFER_LARGEST_ARB
+  // asks for the largest pbuffer within them instead, never larger than asked.
+  int const width = std::min(iWidth, f->maxPbufferWidth);
+  int height = std::min(iHeight, f->maxPbufferHeight);
+  if (width > 0 && int64_t(width) * height > f->maxPbufferPixels) height = f->maxPbufferPixels / width;
+  bool const fits = width == iWidth && height == iHeight;
+  if ((!fits && !largest) || width <= 0 || height <= 0) return failWith(ERROR_NO_SYSTEM_RESOURCES, nullptr);
   auto dc = std::make_unique<DeviceContext>();
   dc->handle = toHandle<HDC>(newHandle());
   dc->device = parent->device;
-  dc->width = iWidth;
-  dc->height = iHeight;
+  dc->width = width;
+  dc->height = height;
   if (!createSurface(*dc, *f)) {
     freeHandle(fromHandle(dc->handle));
     return nullptr;

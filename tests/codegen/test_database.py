@@ -185,6 +185,13 @@ class SelfChecks(unittest.TestCase):
             ("hand-written checker entry", lambda: self.edit("glFlush", "checker", "hand"),
              ["hand-written checker entries"]),
             ("slot out of order", lambda: self.edit("glAccum", "slot", "7"), ["slot 7 where 0 is due"]),
+            ("recorder entry lost", lambda: self.edit("glGenTextures", "recorder", ""),
+             ["66 hand-written recorder entries", "slots 0-335: 178 plain and 138 markers"]),
+            ("recorder hand entry without data", lambda: self.edit("glFlush", "recorder", "hand"),
+             ["glFlush: a hand-written recorder entry without a pointer parameter",
+              "slots 0-335: 177 plain"]),
+            ("recorder kind unknown", lambda: self.edit("glBitmap", "recorder", "manual"),
+             ["glBitmap: recorder 'manual'"]),
         ]
         original = list(self.lines)
         for label, fault, fragments in cases:

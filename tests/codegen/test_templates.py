@@ -117,5 +117,49 @@ class Generated(unittest.TestCase):
             self.assertIn(text, parts)
 
 
+    def test_replay_harness(self):
+        from templates import token_names
+        tokens = self.read("zyr_replay/ReplayTokens.h")
+        pairs = re.findall(r"^#undef (GL_\w+)\n#define (GL_\w+) (0x[0-9A-F]+)$", tokens, re.M)
+        self.assertEqual([undefined for undefined, _, _ in pairs], [defined for _, defined, _ in pairs])
+        self.assertEqual([(int(v, 16), n) for _, n, v in pairs], token_names.load(os.path.join(CODEGEN, "data")))
+        self.assertEqual(len(re.findall(r"^#define ", tokens, re.M)), len(pairs))
+        for line in [
+            "#define GL_POINTS 0x0000",
+            "#define GL_TEXTURE_2D 0x0DE1",
+            # The table's values, not the system header's 0x876C and 0xFFFFFFFF.
+            "#define GL_VERTEX_STREAM0_ATI 0x876D",
+            "#define GL_ALL_ATTRIB_BITS 0x000FFFFF",
+            "#define GL_CLIENT_ALL_ATTRIB_BITS 0xFFFFFFFF",
+            # A name the system headers lack.
+            "#define GL_TEXTURE_POINT_MODE_ATIX 0x60B0",
+        ]:
+            self.assertTrue(line + "\n" in tokens, line)
+
+        # Every function beyond OpenGL 1.1, declared and defined in table order
+        # with the driver's types, each asking for its own name.
+        decls = self.read("zyr_replay/ReplayFunctions.h")
+        declared = re.findall(r"^\S.*? (gl\w+)\((.*)\);$", decls, re.M)
+        self.assertEqual([name for name, _ in declared], [f.name for f in self.db.table])
+        self.assertEqual([0 if params == "void" else params.count(",") + 1 for _, params in declared],
+                         [len(f.driver_params) for f in self.db.table])
+        parts = "".join(self.read("zyr_replay/ReplayFunctions%d.cpp" % i) for i in range(2))
+        defined = re.findall(r"^\S.*? (gl\w+)\(.*\)\n\{\n    return reinterpret_cast<.*>"
+                             r"\(entryPoint\(\"(gl\w+)\"\)\)\((.*)\);\n\}$", parts, re.M)
+        self.assertEqual([(name, asked) for name, asked, _ in defined], [(f.name, f.name) for f in self.db.table])
+        self.assertEqual([args for _, _, args in defined],
+                         [", ".join("a%d" % i for i in range(len(f.driver_params))) for f in self.db.table])
+        for line in [
+            "void glShaderSource(GLuint a0, GLsizei a1, const GLchar *const*a2, const GLint *a3);",
+            "void glClearDepthfOES(GLclampf a0);",
+            "void glVertexAttrib1hNV(GLuint a0, GLhalfNV a1);",
+            "GLuint glNewBufferRegionEXT(GLenum a0);",
+            "void glFlushRenderAPPLE(void);",
+            "// GL_VERSION_2_0 (slots 450-542, table entries 114-206)",
+        ]:
+            self.assertIn(line + "\n", decls)
+        self.assertIn("GLuint glCreateShader(GLenum a0)\n{\n    return reinterpret_cast<GLuint (APIENTRYP)(GLenum)>"
+                      "(entryPoint(\"glCreateShader\"))(a0);\n}\n", parts)
+
 if __name__ == "__main__":
     unittest.main()

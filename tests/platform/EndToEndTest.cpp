@@ -1,7 +1,8 @@
 // The layer as the library uses it, with Win32 calls only: on every device of
 // a three-device desktop a hidden window at the device's origin, a pixel format
 // chosen classically and through WGL_ARB_pixel_format, contexts that share,
-// entry points from wglGetProcAddress, drawing and reading back.
+// entry points from wglGetProcAddress, drawing and reading back; and a classic
+// Win32 program, written with the generic names.
 
 #include "PlatformTest.h"
 
@@ -100,6 +101,79 @@ TEST_F(PlatformEndToEndTest, EveryDeviceRendersThroughSharedContexts) {
     EXPECT_TRUE(wglDeleteContext(rc));
   }
   EXPECT_EQ(first.rc, wglGetCurrentContext());
+}
+
+// A classic Win32 OpenGL program, written with the generic names of a build
+// without UNICODE: its window, a descriptor's format, a context, and a clear
+// read back at the precision it asked for.
+LRESULT CALLBACK classicWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+TEST_F(PlatformEndToEndTest, AClassicProgramGetsTheFormatItAsksFor) {
+  DISPLAY_DEVICE device;
+  device.cb = sizeof device;
+  ASSERT_TRUE(EnumDisplayDevices(nullptr, 0, &device, 0));
+  DEVMODE mode{};
+  mode.dmSize = sizeof mode;
+  ASSERT_TRUE(EnumDisplaySettings(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode));
+
+  WNDCLASSEX wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_OWNDC;
+  wc.lpfnWndProc = &classicWindowProc;
+  wc.hInstance = GetModuleHandle(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = "ClassicProgram";
+  ASSERT_NE(0, RegisterClassEx(&wc));
+
+  struct Case {
+    char const* title;
+    BYTE colorBits, alphaBits, depthBits, stencilBits;
+  };
+  Case const cases[] = {
+      {"32-bit RGBA, depth 24", 32, 8, 24, 0},
+      {"32-bit RGBA, depth 24, stencil 8", 32, 8, 24, 8},
+      {"32 colour bits, no alpha bits asked", 32, 0, 24, 8},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.title);
+    HWND const window = CreateWindowEx(0, "ClassicProgram", "classic", WS_OVERLAPPEDWINDOW, mode.dmPosition.x,
+                                       mode.dmPosition.y, 64, 64, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, window);
+    MONITORINFOEX monitor;
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    EXPECT_STREQ(device.DeviceName, monitor.szDevice);
+
+    HDC const dc = GetDC(window);
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = c.colorBits;
+    pfd.cAlphaBits = c.alphaBits;
+    pfd.cDepthBits = c.depthBits;
+    pfd.cStencilBits = c.stencilBits;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    int const format = ChoosePixelFormat(dc, &pfd);
+    ASSERT_NE(0, format);
+    ASSERT_TRUE(SetPixelFormat(dc, format, &pfd));
+    HGLRC const rc = wglCreateContext(dc);
+    ASSERT_NE(nullptr, rc);
+    ASSERT_TRUE(wglMakeCurrent(dc, rc));
+    GLint bits[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) glGetIntegerv(GLenum(GL_RED_BITS + i), &bits[i]);
+    EXPECT_EQ((std::array<GLint, 4>{8, 8, 8, 8}), (std::array<GLint, 4>{bits[0], bits[1], bits[2], bits[3]}));
+    glClearColor(0.2f, 0.4f, 0.6f, 0.8f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ((std::array<int, 4>{51, 102, 153, 204}), readPixel(0, 0));
+    EXPECT_TRUE(SwapBuffers(dc));
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_TRUE(wglDeleteContext(rc));
+    EXPECT_EQ(1, ReleaseDC(window, dc));
+    EXPECT_TRUE(DestroyWindow(window));
+  }
+  EXPECT_TRUE(UnregisterClass("ClassicProgram", wc.hInstance));
 }
 
 }  // namespace

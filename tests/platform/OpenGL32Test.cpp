@@ -15,6 +15,16 @@ namespace {
 
 using PlatformOpenGL32Test = PlatformTest;
 
+// The test programs select the software rasterizer for themselves, so they
+// meet the same formats on a machine with a GPU.
+TEST_F(PlatformOpenGL32Test, TheTestsRunOnTheSoftwareRasterizer) {
+  TestContext c;
+  ASSERT_TRUE(c.makeCurrent());
+  char const* renderer = reinterpret_cast<char const*>(glGetString(GL_RENDERER));
+  ASSERT_NE(nullptr, renderer);
+  EXPECT_NE(std::string::npos, std::string(renderer).find("llvmpipe")) << renderer;
+}
+
 TEST_F(PlatformOpenGL32Test, QueuedErrorsComeBeforeTheDriversOwn) {
   TestContext c;
   ASSERT_TRUE(c.makeCurrent());

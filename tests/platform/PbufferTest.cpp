@@ -3,6 +3,9 @@
 
 #include "PlatformTest.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 class PlatformPbufferTest : public PlatformCurrentContextTest {
@@ -121,6 +124,83 @@ TEST_F(PlatformPbufferTest, CreationChecksItsArguments) {
   EXPECT_FALSE(bind_(pb, WGL_FRONT_LEFT_ARB));
   EXPECT_EQ(DWORD(ERROR_INVALID_OPERATION), GetLastError());
   EXPECT_FALSE(bind_(pb, WGL_AUX0_ARB));  // there are no auxiliary buffers
+  EXPECT_TRUE(destroy_(pb));
+}
+
+TEST_F(PlatformPbufferTest, SizesBeyondTheLimitsAreRefusedOrClampedToThem) {
+  auto const attribiv = procAddress<PFNWGLGETPIXELFORMATATTRIBIVARBPROC>("wglGetPixelFormatAttribivARB");
+  ASSERT_NE(nullptr, attribiv);
+  int const names[] = {WGL_MAX_PBUFFER_WIDTH_ARB, WGL_MAX_PBUFFER_HEIGHT_ARB, WGL_MAX_PBUFFER_PIXELS_ARB};
+  int limits[3] = {0, 0, 0};
+  ASSERT_TRUE(attribiv(dc(), format_, 0, 3, names, limits));
+  int const maxWidth = limits[0], maxHeight = limits[1], maxPixels = limits[2];
+  ASSERT_GT(maxWidth, 0);
+  ASSERT_GT(maxHeight, 0);
+  ASSERT_GT(maxPixels, 0);
+  ASSERT_LE(int64_t(maxPixels), int64_t(maxWidth) * maxHeight);
+  // The largest pbuffer within the limits for a size asked for, as LARGEST gives it.
+  auto largest = [&](int width, int height) {
+    width = std::min(width, maxWidth);
+    height = std::min(height, maxHeight);
+    return std::array<int, 2>{width, int(std::min<int64_t>(height, maxPixels / width))};
+  };
+
+  struct Case {
+    char const* title;
+    int width, height;
+    bool largest;
+    bool created;
+  };
+  Case const cases[] = {
+      {"within the limits", 64, 32, false, true},
+      {"the widest, one row", maxWidth, 1, false, true},
+      {"one column wider than the limit", maxWidth + 1, 8, false, false},
+      {"one row taller than the limit", 8, maxHeight + 1, false, false},
+      {"100000 by 100000", 100000, 100000, false, false},
+      {"100000 by 100000, the largest within the limits", 100000, 100000, true, true},
+      {"wider than the limit, the largest", maxWidth + 100, 16, true, true},
+      {"within the limits, the largest: as asked", 40, 24, true, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.title);
+    int const attributes[] = {WGL_PBUFFER_LARGEST_ARB, c.largest ? 1 : 0, 0};
+    SetLastError(0);
+    HPBUFFERARB pb = create_(dc(), format_, c.width, c.height, attributes);
+    if (!c.created) {
+      EXPECT_EQ(nullptr, pb);
+      EXPECT_EQ(DWORD(ERROR_NO_SYSTEM_RESOURCES), GetLastError());
+      continue;
+    }
+    ASSERT_NE(nullptr, pb);
+    std::array<int, 2> const expected = largest(c.width, c.height);
+    std::array<int, 2> size{0, 0};
+    EXPECT_TRUE(query_(pb, WGL_PBUFFER_WIDTH_ARB, &size[0]));
+    EXPECT_TRUE(query_(pb, WGL_PBUFFER_HEIGHT_ARB, &size[1]));
+    EXPECT_EQ(expected, size);
+    EXPECT_TRUE(destroy_(pb));
+  }
+}
+
+TEST_F(PlatformPbufferTest, TheReportedSizeIsTheDrawablesSize) {
+  int const attributes[] = {WGL_PBUFFER_LARGEST_ARB, 1, 0};
+  HPBUFFERARB pb = create_(dc(), format_, 1 << 20, 16, attributes);
+  ASSERT_NE(nullptr, pb);
+  int width = 0, height = 0;
+  ASSERT_TRUE(query_(pb, WGL_PBUFFER_WIDTH_ARB, &width));
+  ASSERT_TRUE(query_(pb, WGL_PBUFFER_HEIGHT_ARB, &height));
+  HDC const pbufferDC = getDC_(pb);
+  HGLRC rc = wglCreateContext(pbufferDC);
+  ASSERT_TRUE(wglMakeCurrent(pbufferDC, rc));
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(width, viewport[2]);
+  EXPECT_EQ(height, viewport[3]);
+  // The last column is there to draw in and read back.
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ((std::array<int, 4>{255, 0, 255, 255}), readPixel(width - 1, height - 1));
+  EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+  EXPECT_TRUE(wglDeleteContext(rc));
   EXPECT_TRUE(destroy_(pb));
 }
 

@@ -41,43 +41,52 @@ protected:
 
 TEST_F(PlatformPixelFormatTest, DescribePixelFormatAgreesWithTheAttributeQueries) {
   int const count = DescribePixelFormat(dc(), 1, 0, nullptr);
+  int const all = attribute(0, WGL_NUMBER_PIXEL_FORMATS_ARB);
   ASSERT_GT(count, 0);
-  EXPECT_EQ(count, attribute(0, WGL_NUMBER_PIXEL_FORMATS_ARB));
+  ASSERT_GT(all, count);
   int const names[] = {WGL_RED_BITS_ARB,   WGL_GREEN_BITS_ARB,    WGL_BLUE_BITS_ARB,     WGL_ALPHA_BITS_ARB,
                        WGL_DEPTH_BITS_ARB, WGL_STENCIL_BITS_ARB,  WGL_COLOR_BITS_ARB,    WGL_DOUBLE_BUFFER_ARB,
                        WGL_DRAW_TO_WINDOW_ARB, WGL_SUPPORT_OPENGL_ARB, WGL_ACCELERATION_ARB, WGL_PIXEL_TYPE_ARB};
-  bool sawFloat = false, sawMultisample = false, sawPbufferOnly = false;
-  for (int i = 1; i <= count; ++i) {
+  bool sawMultisample = false, sawFloat = false, sawPbufferOnly = false;
+  for (int i = 1; i <= all; ++i) {
     SCOPED_TRACE(i);
-    PIXELFORMATDESCRIPTOR pfd;
-    ASSERT_EQ(count, DescribePixelFormat(dc(), i, sizeof pfd, &pfd));
     int v[12];
     ASSERT_TRUE(attribiv_(dc(), i, 0, 12, names, v));
     float f[12];
     ASSERT_TRUE(attribfv_(dc(), i, 0, 12, names, f));
     for (int k = 0; k < 12; ++k) EXPECT_EQ(float(v[k]), f[k]);
+    EXPECT_EQ(v[0] + v[1] + v[2] + v[3], v[6]);  // alpha counts in the colour bits
+    EXPECT_EQ(1, v[9]);
+    EXPECT_EQ(WGL_FULL_ACCELERATION_ARB, v[10]);
+    bool const isFloat = v[11] == WGL_TYPE_RGBA_FLOAT_ARB;
+    bool const pbufferOnly = !v[8] && attribute(i, WGL_DRAW_TO_PBUFFER_ARB);
+    PIXELFORMATDESCRIPTOR pfd;
+    if (i > count) {
+      // What a descriptor cannot tell comes after the formats it can.
+      EXPECT_TRUE(isFloat || pbufferOnly);
+      EXPECT_EQ(0, DescribePixelFormat(dc(), i, sizeof pfd, &pfd));
+      EXPECT_EQ(DWORD(ERROR_INVALID_PIXEL_FORMAT), GetLastError());
+      sawFloat = sawFloat || isFloat;
+      sawPbufferOnly = sawPbufferOnly || pbufferOnly;
+      continue;
+    }
+    EXPECT_FALSE(isFloat || pbufferOnly);
+    ASSERT_EQ(count, DescribePixelFormat(dc(), i, sizeof pfd, &pfd));
     EXPECT_EQ(v[0], pfd.cRedBits);
     EXPECT_EQ(v[1], pfd.cGreenBits);
     EXPECT_EQ(v[2], pfd.cBlueBits);
     EXPECT_EQ(v[3], pfd.cAlphaBits);
     EXPECT_EQ(v[4], pfd.cDepthBits);
     EXPECT_EQ(v[5], pfd.cStencilBits);
-    EXPECT_EQ(v[0] + v[1] + v[2] + v[3], v[6]);  // alpha counts in the colour bits
     EXPECT_EQ(v[6], pfd.cColorBits);
     EXPECT_EQ(v[7] != 0, (pfd.dwFlags & PFD_DOUBLEBUFFER) != 0);
-    EXPECT_EQ(v[8] != 0, (pfd.dwFlags & PFD_DRAW_TO_WINDOW) != 0);
-    EXPECT_EQ(1, v[9]);
-    EXPECT_EQ(WGL_FULL_ACCELERATION_ARB, v[10]);
-    sawFloat = sawFloat || v[11] == WGL_TYPE_RGBA_FLOAT_ARB;
+    EXPECT_TRUE(pfd.dwFlags & PFD_DRAW_TO_WINDOW);
     sawMultisample = sawMultisample || attribute(i, WGL_SAMPLES_ARB) > 0;
-    sawPbufferOnly = sawPbufferOnly || (!v[8] && attribute(i, WGL_DRAW_TO_PBUFFER_ARB));
   }
-  EXPECT_TRUE(sawFloat);
   EXPECT_TRUE(sawMultisample);
+  EXPECT_TRUE(sawFloat);
   EXPECT_TRUE(sawPbufferOnly);
   PIXELFORMATDESCRIPTOR pfd;
-  EXPECT_EQ(0, DescribePixelFormat(dc(), count + 1, sizeof pfd, &pfd));
-  EXPECT_EQ(DWORD(ERROR_INVALID_PIXEL_FORMAT), GetLastError());
   EXPECT_EQ(0, DescribePixelFormat(dc(), 1, 20, &pfd));
   EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
 }
@@ -85,21 +94,26 @@ TEST_F(PlatformPixelFormatTest, DescribePixelFormatAgreesWithTheAttributeQueries
 TEST_F(PlatformPixelFormatTest, ChoosePixelFormatFindsTheClosestPlainFormat) {
   struct Case {
     char const* title;
-    int color, alpha, depth, stencil;
+    int color, redAsked, alpha, depth, stencil;
     bool doubleBuffered;
     int red, green, blue, expectedAlpha, expectedDepth, expectedStencil;
   };
   Case const cases[] = {
-      {"RGB8 as the hidden windows ask", 24, 0, 0, 0, false, 8, 8, 8, 0, 0, 0},
-      {"RGB8 double buffered", 24, 0, 0, 0, true, 8, 8, 8, 0, 0, 0},
-      {"RGBA8 with depth and stencil", 32, 8, 24, 8, true, 8, 8, 8, 8, 24, 8},
-      {"16-bit colour with depth", 16, 0, 16, 0, false, 5, 6, 5, 0, 16, 0},
-      {"32-bit depth", 24, 0, 32, 0, false, 8, 8, 8, 0, 32, 0},
-      {"alpha is at least what is asked", 24, 8, 0, 0, false, 8, 8, 8, 8, 0, 0},
+      {"RGB8 as the hidden windows ask", 24, 0, 0, 0, 0, false, 8, 8, 8, 0, 0, 0},
+      {"RGB8 double buffered", 24, 0, 0, 0, 0, true, 8, 8, 8, 0, 0, 0},
+      {"RGBA8 with depth and stencil", 32, 0, 8, 24, 8, true, 8, 8, 8, 8, 24, 8},
+      {"a classic 32-bit request with depth", 32, 0, 8, 24, 0, true, 8, 8, 8, 8, 24, 0},
+      {"32 colour bits and no alpha bits asked: 8-bit channels", 32, 0, 0, 24, 8, true, 8, 8, 8, 8, 24, 8},
+      {"16-bit colour with depth", 16, 0, 0, 16, 0, false, 5, 6, 5, 0, 16, 0},
+      {"32-bit depth", 24, 0, 0, 32, 0, false, 8, 8, 8, 0, 32, 0},
+      {"alpha is at least what is asked", 24, 0, 8, 0, 0, false, 8, 8, 8, 8, 0, 0},
+      {"10-bit channels when asked for", 32, 10, 2, 24, 0, true, 10, 10, 10, 2, 24, 0},
+      {"30-bit colour of 10-bit channels", 30, 10, 0, 0, 0, false, 10, 10, 10, 0, 0, 0},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.title);
-    PIXELFORMATDESCRIPTOR const asked = descriptor(c.color, c.alpha, c.depth, c.stencil, c.doubleBuffered);
+    PIXELFORMATDESCRIPTOR asked = descriptor(c.color, c.alpha, c.depth, c.stencil, c.doubleBuffered);
+    asked.cRedBits = static_cast<BYTE>(c.redAsked);
     int const format = ChoosePixelFormat(dc(), &asked);
     ASSERT_NE(0, format);
     PIXELFORMATDESCRIPTOR pfd;

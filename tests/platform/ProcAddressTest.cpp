@@ -185,7 +185,7 @@ TEST_F(PlatformProcAddressTest, ADevicesWglExtensionStringDecidesItsWglFunctions
   ASSERT_NE(nullptr, extensions);
   EXPECT_STREQ("WGL_ARB_extensions_string WGL_EXT_swap_control", extensions(c.window.dc()));
   EXPECT_EQ(nullptr, extensions(nullptr));
-  EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_EQ(DWORD(ERROR_DC_NOT_FOUND), GetLastError());
 
   seams::setWGLExtensions(0, "WGL_EXT_swap_control");
   EXPECT_FALSE(offered("wglGetExtensionsStringARB"));

@@ -157,7 +157,9 @@ struct FailingCallArguments {
   HDC withFormat;
   HGLRC live;
   HGLRC deleted;
+  HDC destroyedWindows;  // the device context of a destroyed window that had a format
   PFNWGLCREATECONTEXTATTRIBSARBPROC createContextAttribs;
+  PFNWGLGETEXTENSIONSSTRINGARBPROC extensionsStringARB;
   PFNWGLGETPIXELFORMATATTRIBIVARBPROC pixelFormatAttribiv;
   PFNWGLGETEXTENSIONSSTRINGEXTPROC extensionsStringEXT;
   PFNWGLSWAPINTERVALEXTPROC swapInterval;
@@ -169,14 +171,20 @@ HDC const kNoDC = reinterpret_cast<HDC>(0x8);
 TEST_F(PlatformWindowTest, EveryFailingCallSetsItsCode) {
   TestContext c;
   TestWindow w;
+  TestWindow gone;
+  setRgbaFormat(gone.dc());
+  gone.destroy();
   ASSERT_TRUE(c.makeCurrent());
   FailingCallArguments a{w.hwnd(), w.className(), w.dc(), c.window.dc(), c.rc, wglCreateContext(c.window.dc()),
+                         gone.dc(),
                          procAddress<PFNWGLCREATECONTEXTATTRIBSARBPROC>("wglCreateContextAttribsARB"),
+                         procAddress<PFNWGLGETEXTENSIONSSTRINGARBPROC>("wglGetExtensionsStringARB"),
                          procAddress<PFNWGLGETPIXELFORMATATTRIBIVARBPROC>("wglGetPixelFormatAttribivARB"),
                          procAddress<PFNWGLGETEXTENSIONSSTRINGEXTPROC>("wglGetExtensionsStringEXT"),
                          procAddress<PFNWGLSWAPINTERVALEXTPROC>("wglSwapIntervalEXT")};
   ASSERT_TRUE(wglDeleteContext(a.deleted));
-  ASSERT_TRUE(a.createContextAttribs && a.pixelFormatAttribiv && a.extensionsStringEXT && a.swapInterval);
+  ASSERT_TRUE(a.createContextAttribs && a.extensionsStringARB && a.pixelFormatAttribiv && a.extensionsStringEXT &&
+              a.swapInterval);
   ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));  // the calls run with nothing current
   struct Case {
     char const* title;
@@ -254,6 +262,21 @@ TEST_F(PlatformWindowTest, EveryFailingCallSetsItsCode) {
          return k.createContextAttribs(k.withFormat, k.deleted, attributes) == nullptr;
        },
        ERROR_INVALID_OPERATION},
+      {"wglCreateContextAttribsARB on a destroyed window's device context",
+       [](FailingCallArguments const& k) {
+         int const attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB, 3, 0};
+         return k.createContextAttribs(k.destroyedWindows, nullptr, attributes) == nullptr;
+       },
+       ERROR_DC_NOT_FOUND},
+      {"wglGetExtensionsStringARB of a destroyed window's device context",
+       [](FailingCallArguments const& k) { return k.extensionsStringARB(k.destroyedWindows) == nullptr; },
+       ERROR_DC_NOT_FOUND},
+      {"wglCreateContextAttribsARB on a device context without a format",
+       [](FailingCallArguments const& k) {
+         int const attributes[] = {0};
+         return k.createContextAttribs(k.noFormat, nullptr, attributes) == nullptr;
+       },
+       ERROR_INVALID_PIXEL_FORMAT},
       {"wglGetPixelFormatAttribivARB of an overlay plane",
        [](FailingCallArguments const& k) {
          int const name = WGL_RED_BITS_ARB;

@@ -1,10 +1,11 @@
 #pragma once
 
-// How the tracer writes each piece of a trace line. Every writer inserts its
-// pieces one by one into the stream, as the stream's own formatted insertion
-// writes them, so the stream's flags, precision, width, fill and locale
-// apply; none of them allocates or builds a string. The generated entries
-// call one writer per argument, through a Line.
+// How the tracer writes each piece of a trace line. Every writer but the
+// pointer's inserts its pieces one by one into the stream, as the stream's
+// own formatted insertion writes them, so the stream's flags, precision,
+// width, fill and locale apply; the pointer's is unformatted. None of them
+// allocates or builds a string. The generated entries call one writer per
+// argument, through a Line.
 //
 // The writers take any output that inserts these pieces: a std::ostream
 // itself (every piece a formatted insertion), or a Line.
@@ -75,6 +76,21 @@ public:
     // A float is written as the double of the same value, as a stream does.
     Line& operator<<(float value) { return floating(value); }
     Line& operator<<(double value) { return floating(value); }
+
+    // Unformatted, as the stream's write: no width or fill applies.
+    Line& write(char const* text, std::streamsize size)
+    {
+        if (!plain_) {
+            out_.write(text, size);
+            return *this;
+        }
+        for (std::streamsize i = 0; i < size; ++i) {
+            if (size_ == kRoom)
+                endPiece();
+            pending_[size_++] = text[i];
+        }
+        return *this;
+    }
 
     // Writes what the piece gathered.
     void endPiece()
@@ -261,19 +277,20 @@ inline void byte(Out& out, char value)
 }
 
 // P: sixteen upper-case hexadecimal digits, zero-padded, no prefix. Written
-// from a local buffer so that the stream's base and flags stay as they are.
+// unformatted from a local buffer, so the stream's base, flags and a pending
+// width neither change the form nor are changed (recorded text puts "0x" in
+// front of it, and padding there would not compile).
 template <class Out>
 inline void pointer(Out& out, void const* value)
 {
     static char const digits[] = "0123456789ABCDEF";
-    char text[17];
+    char text[16];
     std::uint64_t bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
     for (int i = 15; i >= 0; --i) {
         text[i] = digits[bits & 0xF];
         bits >>= 4;
     }
-    text[16] = '\0';
-    out << text;
+    out.write(text, sizeof text);
 }
 
 // T: a NUL-terminated name given to GL, bare; a null name in the pointer form.

@@ -85,7 +85,7 @@
     X(WGL_I3D_SWAP_FRAME_USAGE, GetFrameUsageI3D, int, (float*))                                                     \
     X(WGL_I3D_SWAP_FRAME_USAGE, QueryFrameTrackingI3D, int, (DWORD*, DWORD*, float*))                                \
     X(WGL_NV_GPU_AFFINITY, EnumGpusNV, int, (unsigned int, HGPUNV*))                                                 \
-    X(WGL_NV_GPU_AFFINITY, EnumGpuDevicesNV, int, (HGPUNV, unsigned int, GPU_DEVICE*))                               \
+    X(WGL_NV_GPU_AFFINITY, EnumGpuDevicesNV, int, (HGPUNV, unsigned int, PGPU_DEVICE))                               \
     X(WGL_NV_GPU_AFFINITY, CreateAffinityDCNV, HDC, (HGPUNV const*))                                                 \
     X(WGL_NV_GPU_AFFINITY, EnumGpusFromAffinityDCNV, int, (HDC, unsigned int, HGPUNV*))                              \
     X(WGL_NV_GPU_AFFINITY, DeleteDCNV, int, (HDC))                                                                   \

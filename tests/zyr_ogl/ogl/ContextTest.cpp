@@ -102,7 +102,9 @@ TEST_F(ContextTest, WindowedContextHasTheAskedFormat)
     };
     Case const cases[] = {
         {"classic path", BufferFormat(BufferFormat::RGBA8_D24S8), {8, 8, 8, 8, 8, 24}},
-        {"attribute path", BufferFormat(BufferFormat::RGBA16F_D24), {16, 16, 16, 16, 0, 24}},
+        // 10-bit channels take the attribute path to a format a descriptor can
+        // still tell; floating-point formats lie beyond DescribePixelFormat's count.
+        {"attribute path", BufferFormat(10, 10, 10, 2, 0, 24, false), {10, 10, 10, 2, 0, 24}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.title);

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstring>
 #include <ios>
-#include <limits>
 #include <locale>
 #include <ostream>
 #include <system_error>
@@ -163,6 +162,21 @@ inline Text floatingFast(double value)
     text.size = detail::sixDigits(value, text.data);
     if (text.size == 0)
         text = floating(value);
+    return text;
+}
+
+// An address as sixteen upper-case hexadecimal digits, zero-padded, without
+// a prefix: the form trace lines and recorded code give every pointer.
+inline Text pointer(void const* value)
+{
+    static char const digits[] = "0123456789ABCDEF";
+    Text text;
+    std::uint64_t bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
+    for (int i = 15; i >= 0; --i) {
+        text.data[i] = digits[bits & 0xF];
+        bits >>= 4;
+    }
+    text.size = 16;
     return text;
 }
 

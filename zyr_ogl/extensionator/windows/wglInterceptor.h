@@ -82,31 +82,7 @@ class ZYR_OGL_API wglErrorChecker : public wglInterceptor {
 public:
     wglErrorChecker() = default;
 
-    BOOL wcgmCopyContext(char const* file, unsigned int line, HGLRC source, HGLRC destination, UINT mask) override;
-    HGLRC wcgmCreateContext(char const* file, unsigned int line, HDC hdc) override;
-    HGLRC wcgmCreateLayerContext(char const* file, unsigned int line, HDC hdc, int layerPlane) override;
-    BOOL wcgmDeleteContext(char const* file, unsigned int line, HGLRC hglrc) override;
-    HGLRC wcgmGetCurrentContext(char const* file, unsigned int line) override;
-    HDC wcgmGetCurrentDC(char const* file, unsigned int line) override;
-    PROC wcgmGetProcAddress(char const* file, unsigned int line, char const* name) override;
-    BOOL wcgmMakeCurrent(char const* file, unsigned int line, HDC hdc, HGLRC hglrc) override;
-    BOOL wcgmShareLists(char const* file, unsigned int line, HGLRC source, HGLRC destination) override;
-    BOOL wcgmUseFontBitmapsA(char const* file, unsigned int line, HDC hdc, DWORD first, DWORD count, DWORD listBase) override;
-    BOOL wcgmUseFontBitmapsW(char const* file, unsigned int line, HDC hdc, DWORD first, DWORD count, DWORD listBase) override;
-    BOOL wcgmSwapBuffers(char const* file, unsigned int line, HDC hdc) override;
-    BOOL wcgmUseFontOutlinesA(char const* file, unsigned int line, HDC hdc, DWORD first, DWORD count, DWORD listBase,
-                              FLOAT deviation, FLOAT extrusion, int format, GLYPHMETRICSFLOAT* metrics) override;
-    BOOL wcgmUseFontOutlinesW(char const* file, unsigned int line, HDC hdc, DWORD first, DWORD count, DWORD listBase,
-                              FLOAT deviation, FLOAT extrusion, int format, GLYPHMETRICSFLOAT* metrics) override;
-    BOOL wcgmDescribeLayerPlane(char const* file, unsigned int line, HDC hdc, int pixelFormat, int layerPlane, UINT size,
-                                LAYERPLANEDESCRIPTOR* descriptor) override;
-    int wcgmSetLayerPaletteEntries(char const* file, unsigned int line, HDC hdc, int layerPlane, int start, int count,
-                                   COLORREF const* colors) override;
-    int wcgmGetLayerPaletteEntries(char const* file, unsigned int line, HDC hdc, int layerPlane, int start, int count,
-                                   COLORREF* colors) override;
-    BOOL wcgmRealizeLayerPalette(char const* file, unsigned int line, HDC hdc, int layerPlane, BOOL realize) override;
-    BOOL wcgmSwapLayerBuffers(char const* file, unsigned int line, HDC hdc, UINT planes) override;
-    DWORD wcgmSwapMultipleBuffers(char const* file, unsigned int line, UINT count, WGLSWAP const* swaps) override;
+#include "zyr_ogl/extensionator/windows/wglInterceptorOverrides.inc"
 
     virtual ~wglErrorChecker() {}
 };

@@ -1,0 +1,277 @@
+#include "zyr_replay/Replay.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+namespace zyr_replay {
+
+std::istream* pBinaryInputStream = nullptr;
+std::map<HDC, HDC> hdc_map_;
+HDC hDC_Ours = NULL;
+
+void setReplayPixelFormat(HDC dc)
+{
+    PIXELFORMATDESCRIPTOR descriptor = {};
+    descriptor.nSize = sizeof descriptor;
+    descriptor.nVersion = 1;
+    descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    descriptor.iPixelType = PFD_TYPE_RGBA;
+    descriptor.cColorBits = 32;
+    descriptor.cAlphaBits = 8;
+    descriptor.cDepthBits = 24;
+    descriptor.cStencilBits = 8;
+    int const format = ChoosePixelFormat(dc, &descriptor);
+    if (format == 0 || !SetPixelFormat(dc, format, &descriptor))
+        throw ReplayError("no pixel format for the replay's window: " + std::to_string(GetLastError()));
+}
+
+namespace {
+
+std::vector<std::string> gUnsupported;
+int gWidth = 64;
+int gHeight = 64;
+
+std::string hex(void const* handle)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%016llX",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(handle)));
+    return text;
+}
+
+// The harness's hidden windows, one per recorded device context.
+struct Windows {
+    static constexpr char const* kClass = "zyr_replay window";
+    bool registered = false;
+    std::vector<HWND> windows;
+
+    HDC create()
+    {
+        HINSTANCE const instance = GetModuleHandleA(NULL);
+        if (!registered) {
+            WNDCLASSEXA windowClass = {};
+            windowClass.cbSize = sizeof windowClass;
+            windowClass.style = CS_OWNDC;
+            windowClass.lpfnWndProc = DefWindowProcA;
+            windowClass.hInstance = instance;
+            windowClass.lpszClassName = kClass;
+            if (RegisterClassExA(&windowClass) == 0)
+                throw ReplayError("RegisterClassExA failed: " + std::to_string(GetLastError()));
+            registered = true;
+        }
+        RECT frame = {0, 0, gWidth, gHeight};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        HWND const window = CreateWindowExA(0, kClass, "replay", WS_OVERLAPPEDWINDOW, 0, 0, frame.right - frame.left,
+                                            frame.bottom - frame.top, NULL, NULL, instance, NULL);
+        if (window == NULL)
+            throw ReplayError("CreateWindowExA failed: " + std::to_string(GetLastError()));
+        windows.push_back(window);
+        HDC const dc = GetDC(window);
+        setReplayPixelFormat(dc);
+        return dc;
+    }
+
+    void release()
+    {
+        for (HWND window : windows)
+            DestroyWindow(window);
+        windows.clear();
+        if (registered)
+            UnregisterClassA(kClass, GetModuleHandleA(NULL));
+        registered = false;
+    }
+};
+
+// The harness's rendering contexts and the recorded handles bound to them.
+struct Contexts {
+    std::vector<HGLRC> all;        // every context the harness made, oldest first
+    std::deque<HGLRC> unclaimed;   // created by the text, bound to no recorded handle yet
+    HGLRC appContext = NULL;       // stands for the one current at the start of recording
+    bool appContextBound = false;
+    std::map<HGLRC, HGLRC> bound;  // recorded to ours
+
+    HGLRC ours(HGLRC recorded)
+    {
+        if (recorded == NULL)
+            return NULL;
+        auto const found = bound.find(recorded);
+        if (found != bound.end())
+            return found->second;
+        HGLRC mine = NULL;
+        if (!unclaimed.empty()) {
+            mine = unclaimed.front();
+            unclaimed.pop_front();
+        } else if (appContext != NULL && !appContextBound) {
+            mine = appContext;
+            appContextBound = true;
+        } else {
+            throw ReplayError("the recorded context " + hex(recorded) + " has no context of the replay");
+        }
+        bound[recorded] = mine;
+        return mine;
+    }
+
+    void created(HGLRC mine)
+    {
+        all.push_back(mine);
+        unclaimed.push_back(mine);
+    }
+
+    void deleted(HGLRC recorded, HGLRC mine)
+    {
+        bound.erase(recorded);
+        all.erase(std::remove(all.begin(), all.end(), mine), all.end());
+        if (mine == appContext)
+            appContext = NULL;
+    }
+
+    void release()
+    {
+        for (HGLRC rc : all)
+            ::wglDeleteContext(rc);
+        *this = Contexts();
+    }
+};
+
+Windows gWindows;
+Contexts gContexts;
+
+HDC oursDC(HDC recorded)
+{
+    auto const found = hdc_map_.find(recorded);
+    if (found == hdc_map_.end())
+        throw ReplayError("the recorded device context " + hex(recorded) + " has no window of the replay");
+    return found->second;
+}
+
+} // namespace
+
+GLfloat makeFloat(int bits)
+{
+    std::int32_t const b = bits;
+    GLfloat value;
+    std::memcpy(&value, &b, sizeof value);
+    return value;
+}
+
+void OpenGLRekorderUnsupported(char const* text)
+{
+    gUnsupported.push_back(text != nullptr ? text : "");
+}
+
+std::vector<std::string> const& unsupportedCalls()
+{
+    return gUnsupported;
+}
+
+void addCurrentAppDC(HDC recorded)
+{
+    GLRekorderCreateWindow(recorded);
+    HDC const dc = hdc_map_[recorded];
+    HGLRC const rc = ::wglCreateContext(dc);
+    if (rc == NULL)
+        throw ReplayError("wglCreateContext failed for the application's context: " + std::to_string(GetLastError()));
+    gContexts.all.push_back(rc);
+    gContexts.appContext = rc;
+    gContexts.appContextBound = false;
+    if (!::wglMakeCurrent(dc, rc))
+        throw ReplayError("wglMakeCurrent failed for the application's context: " + std::to_string(GetLastError()));
+}
+
+void GLRekorderCreateWindow(HDC recorded)
+{
+    if (hdc_map_.find(recorded) == hdc_map_.end())
+        hdc_map_[recorded] = gWindows.create();
+}
+
+BOOL GLRekorderMakeCurrent(HDC recorded, HGLRC recordedContext)
+{
+    if (recordedContext == NULL)
+        return ::wglMakeCurrent(NULL, NULL);
+    return ::wglMakeCurrent(oursDC(recorded), gContexts.ours(recordedContext));
+}
+
+BOOL GLRekorderSwapBuffers(HDC recorded)
+{
+    return SwapBuffers(oursDC(recorded));
+}
+
+HGLRC WglCreateContext::operator()(HDC ours) const
+{
+    HGLRC const rc = ::wglCreateContext(ours);
+    if (rc != NULL)
+        gContexts.created(rc);
+    return rc;
+}
+
+HGLRC WglCreateLayerContext::operator()(HDC recorded, int layerPlane) const
+{
+    HGLRC const rc = ::wglCreateLayerContext(oursDC(recorded), layerPlane);
+    if (rc != NULL)
+        gContexts.created(rc);
+    return rc;
+}
+
+BOOL WglDeleteContext::operator()(HGLRC recorded) const
+{
+    HGLRC const mine = gContexts.ours(recorded);
+    BOOL const deleted = ::wglDeleteContext(mine);
+    if (deleted)
+        gContexts.deleted(recorded, mine);
+    return deleted;
+}
+
+BOOL WglShareLists::operator()(HGLRC recorded1, HGLRC recorded2) const
+{
+    HGLRC const second = gContexts.ours(recorded2);
+    return ::wglShareLists(gContexts.ours(recorded1), second);
+}
+
+BOOL WglCopyContext::operator()(HGLRC recordedSource, HGLRC recordedDestination, UINT mask) const
+{
+    HGLRC const source = gContexts.ours(recordedSource);
+    return ::wglCopyContext(source, gContexts.ours(recordedDestination), mask);
+}
+
+BOOL WglSwapLayerBuffers::operator()(HDC recorded, UINT planes) const
+{
+    return ::wglSwapLayerBuffers(oursDC(recorded), planes);
+}
+
+EntryPoint entryPoint(char const* name)
+{
+    PROC const entry = ::wglGetProcAddress(name);
+    if (entry == NULL)
+        throw ReplayError(std::string("the current context has no entry point ") + name);
+    return reinterpret_cast<EntryPoint>(entry);
+}
+
+void setWindowSize(int width, int height)
+{
+    gWidth = width;
+    gHeight = height;
+}
+
+int windowWidth()
+{
+    return gWidth;
+}
+
+int windowHeight()
+{
+    return gHeight;
+}
+
+void releaseAll()
+{
+    ::wglMakeCurrent(NULL, NULL);
+    gContexts.release();
+    gWindows.release();
+    hdc_map_.clear();
+    hDC_Ours = NULL;
+}
+
+} // namespace zyr_replay

@@ -1,0 +1,161 @@
+// The replay harness on real GL: how recorded device contexts and rendering
+// contexts are bound to the harness's own, and the helpers recorded text
+// calls.
+
+#include "zyr_replay/Replay.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using namespace zyr_replay;
+
+template <class Handle>
+Handle recorded(std::uintptr_t value)
+{
+    return reinterpret_cast<Handle>(value);
+}
+
+HDC const kAppDC = recorded<HDC>(0xA000);
+HDC const kOtherDC = recorded<HDC>(0xB000);
+HDC const kUnknownDC = recorded<HDC>(0xD000);
+HGLRC const kAppRC = recorded<HGLRC>(0xC000);
+HGLRC const kNewRC = recorded<HGLRC>(0xC001);
+HGLRC const kThirdRC = recorded<HGLRC>(0xC002);
+
+class HarnessTest : public ::testing::Test {
+protected:
+    void TearDown() override { releaseAll(); }
+
+    // What the text of a context creation does on the recorded DC.
+    static HGLRC createContext(HDC dc)
+    {
+        GLRekorderCreateWindow(dc);
+        hDC_Ours = hdc_map_.at(dc);
+        return zyr_replay::wglCreateContext(hDC_Ours);
+    }
+};
+
+TEST_F(HarnessTest, MakeFloatGivesTheFloatOfThoseBits)
+{
+    struct Case {
+        int bits;
+        float value;
+    };
+    Case const cases[] = {
+        {0, 0.0f}, {1065353216, 1.0f}, {-1082130432, -1.0f}, {1056964608, 0.5f}, {2139095040, INFINITY},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(c.value, makeFloat(c.bits)) << c.bits;
+    }
+    EXPECT_TRUE(std::signbit(makeFloat(INT_MIN)));
+    EXPECT_EQ(0.0f, makeFloat(INT_MIN));
+    float const nan = makeFloat(-4194304);  // 0xFFC00000
+    std::uint32_t bits;
+    std::memcpy(&bits, &nan, sizeof bits);
+    EXPECT_EQ(0xFFC00000u, bits);
+}
+
+TEST_F(HarnessTest, MarkersAreCountedWithTheirTexts)
+{
+    std::size_t const before = unsupportedCalls().size();
+    OpenGLRekorderUnsupported("first");
+    OpenGLRekorderUnsupported("second");
+    ASSERT_EQ(before + 2, unsupportedCalls().size());
+    EXPECT_EQ("first", unsupportedCalls()[before]);
+    EXPECT_EQ("second", unsupportedCalls()[before + 1]);
+}
+
+// The application's context current at the start of recording, a created
+// context shared with it, switching between them, and deletion.
+TEST_F(HarnessTest, RecordedContextsAreBoundToTheHarnessesInOrderOfCreation)
+{
+    addCurrentAppDC(kAppDC);
+    ASSERT_EQ(1u, hdc_map_.count(kAppDC));
+    HDC const appDC = hdc_map_[kAppDC];
+    HGLRC const appRC = ::wglGetCurrentContext();
+    ASSERT_NE(HGLRC(NULL), appRC);
+    EXPECT_EQ(appDC, ::wglGetCurrentDC());
+
+    HGLRC const created = createContext(kOtherDC);
+    ASSERT_NE(HGLRC(NULL), created);
+    HDC const otherDC = hdc_map_[kOtherDC];
+    EXPECT_NE(appDC, otherDC);
+    // A second context on the same recorded DC uses its window again.
+    GLRekorderCreateWindow(kOtherDC);
+    EXPECT_EQ(otherDC, hdc_map_[kOtherDC]);
+    EXPECT_EQ(2u, hdc_map_.size());
+
+    // The share target is bound first: it is the new context; the source is
+    // then the application's.
+    EXPECT_EQ(TRUE, zyr_replay::wglShareLists(kAppRC, kNewRC));
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kOtherDC, kNewRC));
+    EXPECT_EQ(created, ::wglGetCurrentContext());
+    EXPECT_EQ(otherDC, ::wglGetCurrentDC());
+    EXPECT_EQ(TRUE, GLRekorderSwapBuffers(kOtherDC));
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, kAppRC));
+    EXPECT_EQ(appRC, ::wglGetCurrentContext());
+    // Both handles are bound, so the call reaches the platform (which does
+    // not implement it).
+    EXPECT_EQ(FALSE, zyr_replay::wglCopyContext(kAppRC, kNewRC, GL_ALL_ATTRIB_BITS));
+    EXPECT_EQ(DWORD(ERROR_CALL_NOT_IMPLEMENTED), GetLastError());
+
+    // Nothing current.
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, NULL));
+    EXPECT_EQ(HGLRC(NULL), ::wglGetCurrentContext());
+
+    // A deleted handle is forgotten: named again, it needs a new context.
+    EXPECT_EQ(TRUE, zyr_replay::wglDeleteContext(kNewRC));
+    EXPECT_THROW(GLRekorderMakeCurrent(kOtherDC, kNewRC), ReplayError);
+    HGLRC const again = createContext(kOtherDC);
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kOtherDC, kNewRC));
+    EXPECT_EQ(again, ::wglGetCurrentContext());
+}
+
+// Without a context current at the start, the first created context is the
+// first one named.
+TEST_F(HarnessTest, ContextsNamedBeforeAnyOtherTakeTheCreatedOnesInOrder)
+{
+    HGLRC const first = createContext(kAppDC);
+    HGLRC const second = createContext(kAppDC);
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, kThirdRC));
+    EXPECT_EQ(first, ::wglGetCurrentContext());
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, kNewRC));
+    EXPECT_EQ(second, ::wglGetCurrentContext());
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, kThirdRC));
+    EXPECT_EQ(first, ::wglGetCurrentContext());
+    EXPECT_THROW(GLRekorderMakeCurrent(kAppDC, kAppRC), ReplayError);
+}
+
+// A recorded handle the harness cannot bind stops the replay: it never
+// reaches the platform.
+TEST_F(HarnessTest, UnknownDeviceContextsAndUnboundContextsStopTheReplay)
+{
+    addCurrentAppDC(kAppDC);
+    EXPECT_THROW(GLRekorderMakeCurrent(kUnknownDC, kAppRC), ReplayError);
+    EXPECT_THROW(GLRekorderSwapBuffers(kUnknownDC), ReplayError);
+    EXPECT_THROW(zyr_replay::wglSwapLayerBuffers(kUnknownDC, 1), ReplayError);
+    EXPECT_THROW(zyr_replay::wglCreateLayerContext(kUnknownDC, 0), ReplayError);
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, kAppRC));
+    EXPECT_THROW(zyr_replay::wglDeleteContext(kNewRC), ReplayError);
+}
+
+TEST_F(HarnessTest, GeneratedFunctionsCallTheCurrentContextsEntryPoint)
+{
+    EXPECT_THROW(entryPoint("glCreateShader"), ReplayError);
+    addCurrentAppDC(kAppDC);
+    EXPECT_EQ(reinterpret_cast<EntryPoint>(::wglGetProcAddress("glCreateShader")), entryPoint("glCreateShader"));
+    EXPECT_THROW(entryPoint("glNoSuchFunction"), ReplayError);
+    GLuint const shader = zyr_replay::glCreateShader(GL_FRAGMENT_SHADER);
+    EXPECT_NE(0u, shader);
+    EXPECT_EQ(GLboolean(GL_TRUE), zyr_replay::glIsShader(shader));
+    zyr_replay::glDeleteShader(shader);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+# Compiling and running a recording as test steps.
+#
+#   zyr_add_replay(<name> RECORDING <text.cpp> BINARY <records.bin>
+#                  [REQUIRES <fixture>...] [ARGS <replay arguments>...])
+#
+# adds two tests:
+#   <name>.compile  compiles the recording with the harness into
+#                   <build>/tests/replay/programs/<name>, with this build's
+#                   compiler and flags (the sanitizers' in a sanitizer build);
+#                   sets up the fixture <name>.program;
+#   <name>.replay   runs that program on the records with ARGS (the options
+#                   of tests/replay/Main.cpp); sets up the fixture
+#                   <name>.replayed, for a test that reads what it wrote.
+# Both require the fixtures of REQUIRES, so a recording test that sets up a
+# fixture runs first: record -> compile -> replay (-> compare).
+#
+# By hand: cmake -DRECORDING=<text.cpp> -DPROGRAM=<output> -P
+#          <build>/tests/replay/CompileRecording.cmake
+
+set(ZYR_REPLAY_COMPILE_SCRIPT ${CMAKE_BINARY_DIR}/tests/replay/CompileRecording.cmake)
+
+function(zyr_add_replay name)
+  cmake_parse_arguments(ARG "" "RECORDING;BINARY" "REQUIRES;ARGS" ${ARGN})
+  if(NOT ARG_RECORDING OR NOT ARG_BINARY)
+    message(FATAL_ERROR "zyr_add_replay(${name}): RECORDING and BINARY are required")
+  endif()
+  set(program ${CMAKE_BINARY_DIR}/tests/replay/programs/${name})
+  add_test(NAME ${name}.compile
+           COMMAND ${CMAKE_COMMAND} -DRECORDING=${ARG_RECORDING} -DPROGRAM=${program}
+                   -P ${ZYR_REPLAY_COMPILE_SCRIPT})
+  set_tests_properties(${name}.compile PROPERTIES FIXTURES_SETUP ${name}.program TIMEOUT 300)
+  add_test(NAME ${name}.replay COMMAND ${program} ${ARG_BINARY} ${ARG_ARGS})
+  set_tests_properties(${name}.replay PROPERTIES FIXTURES_SETUP ${name}.replayed
+                       FIXTURES_REQUIRED "${name}.program" TIMEOUT 120 ${ZYR_TEST_ENVIRONMENT})
+  zyr_use_software_rasterizer(${name}.replay)
+  if(ARG_REQUIRES)
+    set_property(TEST ${name}.compile ${name}.replay APPEND PROPERTY FIXTURES_REQUIRED ${ARG_REQUIRES})
+  endif()
+endfunction()

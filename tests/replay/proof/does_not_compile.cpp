@@ -1,0 +1,1 @@
+glNoSuchFunction(1);

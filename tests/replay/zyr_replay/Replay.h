@@ -1,0 +1,132 @@
+#pragma once
+
+// What recorded text needs to compile and replay, as a replay program on
+// Windows would have it: the recording is a sequence of statements, compiled
+// inside replayRecording() of this namespace (ReplayMain.cpp), so the names
+// below are found before the platform's own.
+//
+// GL: the system headers give the types and the OpenGL 1.1 functions (the
+// platform layer's exports, as opengl32's); every later function is one of
+// ReplayFunctions.h, which calls the current context's entry point; the
+// tokens are those of the token-name table, whose values win over the
+// headers' (ReplayTokens.h, included last).
+//
+// Device contexts and rendering contexts: the text names those of the
+// recorded program. Each recorded device context gets a hidden window of the
+// harness's own (GLRekorderCreateWindow, or addCurrentAppDC for the one
+// current when recording started), entered in hdc_map_. Recorded rendering
+// contexts are bound to the harness's contexts the first time the text names
+// one (wglMakeCurrent, wglDeleteContext, wglShareLists, wglCopyContext):
+//   - to the oldest context that the text created (wglCreateContext,
+//     wglCreateLayerContext) and no recorded handle holds yet, since the text
+//     does not keep what wglCreateContext returned;
+//   - when every created one is held, to the context that addCurrentAppDC
+//     made current for the application's context current at the start of
+//     recording.
+// wglShareLists binds its second handle first: that is the context that must
+// be new (it may hold no objects yet), the first is usually an older one.
+// wglDeleteContext forgets the binding, so a handle value the recorded
+// program got again later binds anew. A handle that cannot be bound, or a
+// recorded device context without a window, stops the replay with
+// ReplayError. No recorded handle ever reaches the platform.
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstddef>
+#include <iostream>
+#include <istream>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "zyr_replay/ReplayFunctions.h"
+
+namespace zyr_replay {
+
+// A replay that cannot go on: the recording names what the harness does not
+// have.
+struct ReplayError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The binary records, opened in binary mode; the text seeks to absolute
+// offsets and reads into char buffers.
+extern std::istream* pBinaryInputStream;
+
+// The GLfloat whose 32 bits the integer holds.
+GLfloat makeFloat(int bits);
+
+// A call the recorder could not capture: counted, and its text kept.
+void OpenGLRekorderUnsupported(char const* text);
+std::vector<std::string> const& unsupportedCalls();
+
+// Recorded device contexts to the harness's own.
+extern std::map<HDC, HDC> hdc_map_;
+// The harness's device context that the next wglCreateContext of the text
+// creates its context on.
+extern HDC hDC_Ours;
+
+// The application's device context when recording started: a window for it,
+// with a context current on it, stands for the application's current one.
+// The pixel format of the harness's windows (double-buffered RGBA8, depth
+// 24, stencil 8); a recording program that draws into a window of its own
+// gives it the same, so that both draw into the same kind of pixels.
+void setReplayPixelFormat(HDC dc);
+
+void addCurrentAppDC(HDC recorded);
+// A window for the recorded device context, unless it has one already.
+void GLRekorderCreateWindow(HDC recorded);
+BOOL GLRekorderMakeCurrent(HDC recorded, HGLRC recordedContext);
+BOOL GLRekorderSwapBuffers(HDC recorded);
+
+// The WGL calls the text makes: wglCreateContext with the harness's device
+// context (hDC_Ours), the others with recorded handles. They are objects, not
+// functions: a handle argument makes a call find the platform's function of
+// the same name too (by the handle's type), which would make it ambiguous;
+// a name that is an object is looked up as that object alone.
+struct WglCreateContext {
+    HGLRC operator()(HDC ours) const;
+};
+struct WglCreateLayerContext {
+    HGLRC operator()(HDC recorded, int layerPlane) const;
+};
+struct WglDeleteContext {
+    BOOL operator()(HGLRC recorded) const;
+};
+struct WglShareLists {
+    BOOL operator()(HGLRC recorded1, HGLRC recorded2) const;
+};
+struct WglCopyContext {
+    BOOL operator()(HGLRC recordedSource, HGLRC recordedDestination, UINT mask) const;
+};
+struct WglSwapLayerBuffers {
+    BOOL operator()(HDC recorded, UINT planes) const;
+};
+inline constexpr WglCreateContext wglCreateContext{};
+inline constexpr WglCreateLayerContext wglCreateLayerContext{};
+inline constexpr WglDeleteContext wglDeleteContext{};
+inline constexpr WglShareLists wglShareLists{};
+inline constexpr WglCopyContext wglCopyContext{};
+inline constexpr WglSwapLayerBuffers wglSwapLayerBuffers{};
+
+// The client size of the harness's windows (64x64 unless the program is told
+// otherwise, before the recording runs).
+void setWindowSize(int width, int height);
+int windowWidth();
+int windowHeight();
+
+// Every context made current again nowhere, every context and window of the
+// harness released.
+void releaseAll();
+
+// The recording, compiled into the replay program.
+void replayRecording();
+
+} // namespace zyr_replay
+
+#include "zyr_replay/ReplayTokens.h"

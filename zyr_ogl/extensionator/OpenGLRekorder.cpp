@@ -1,0 +1,1023 @@
+#include "zyr_ogl/extensionator/OpenGLRekorder.h"
+
+#include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/extensionator/OpenGLRekorderForms.h"
+
+#include "zyr_core/Exception.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace ZYR {
+namespace OGL {
+
+namespace {
+
+// Failures name this source unit.
+constexpr char const* kUnit = "zyr_ogl/extensionator/OpenGLRekorder";
+
+constexpr std::int64_t kMaxRecord = 0xFFFFFFFFll;
+
+// The parameter names whose answer has no fixed length: 16 values cannot
+// hold it, so the replay does not repeat the query.
+bool answerHasNoFixedLength(unsigned int pname)
+{
+    return pname == 0x86A3      // GL_COMPRESSED_TEXTURE_FORMATS
+           || pname == 0x87FF   // GL_PROGRAM_BINARY_FORMATS
+           || pname == 0x8DF8;  // GL_SHADER_BINARY_FORMATS
+}
+
+// The texture parameters that carry four values; every other one carries one.
+bool carriesFourValues(unsigned int pname)
+{
+    return pname == 0x1004      // GL_TEXTURE_BORDER_COLOR
+           || pname == 0x8E46;  // GL_TEXTURE_SWIZZLE_RGBA
+}
+
+// Bytes of one pixel for the recorded types and formats, 0 for any other.
+unsigned int bytesPerPixel(unsigned int format, unsigned int type)
+{
+    unsigned int component;
+    switch (type) {
+    case 0x1401:  // GL_UNSIGNED_BYTE
+    case 0x8035:  // GL_UNSIGNED_INT_8_8_8_8
+    case 0x8367:  // GL_UNSIGNED_INT_8_8_8_8_REV
+        component = 1;
+        break;
+    case 0x1406:  // GL_FLOAT
+        component = 4;
+        break;
+    default:
+        return 0;
+    }
+    switch (format) {
+    case 0x1906:  // GL_ALPHA
+    case 0x1909:  // GL_LUMINANCE
+    case 0x8049:  // GL_INTENSITY
+        return component;
+    case 0x190A:  // GL_LUMINANCE_ALPHA
+        return 2 * component;
+    case 0x1907:  // GL_RGB
+    case 0x8051:  // GL_RGB8
+    case 0x80E0:  // GL_BGR
+        return 3 * component;
+    case 0x1908:  // GL_RGBA
+    case 0x8058:  // GL_RGBA8
+    case 0x80E1:  // GL_BGRA
+        return 4 * component;
+    default:
+        return 0;
+    }
+}
+
+// Whether pixels are an offset into a bound pixel-unpack buffer rather than
+// an address. Asked of GL only where the device has such buffers, so no GL
+// error is left behind; a context the library does not know is asked and its
+// error, if any, taken back.
+bool unpackBufferBound()
+{
+    if (wglGetCurrentContext() == nullptr) {
+        return false;
+    }
+    ExtensionManager const* manager = nullptr;
+    try {
+        manager = ExtensionManager::Instance();
+    } catch (...) {
+        manager = nullptr;
+    }
+    GLint binding = 0;
+    if (manager != nullptr) {
+        if (manager->isSupported(OPEN_GL_2_1) || manager->isSupported(GL_ARB_PIXEL_BUFFER_OBJECT)
+            || manager->isSupported(GL_EXT_PIXEL_BUFFER_OBJECT)) {
+            glGetIntegerv(0x88EF, &binding);  // GL_PIXEL_UNPACK_BUFFER_BINDING
+        }
+    } else {
+        glGetIntegerv(0x88EF, &binding);
+        glGetError();
+    }
+    return binding != 0;
+}
+
+// The bytes GL reads for a width x height image under the current unpack
+// state, from the pixels address to the last byte read.
+std::int64_t unpackedSize(int width, int height, unsigned int pixelBytes)
+{
+    if (width == 0 || height == 0) {
+        return 0;
+    }
+    GLint alignment = 4, rowLength = 0, skipPixels = 0, skipRows = 0;
+    if (wglGetCurrentContext() != nullptr) {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+        glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &skipPixels);
+        glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skipRows);
+    }
+    if (alignment < 1) {
+        alignment = 1;
+    }
+    std::int64_t const pixelsPerRow = rowLength > 0 ? rowLength : width;
+    std::int64_t const row = (pixelsPerRow * pixelBytes + alignment - 1) / alignment * alignment;
+    return (std::int64_t(skipRows) + height - 1) * row + (std::int64_t(skipPixels) + width) * pixelBytes;
+}
+
+} // namespace
+
+OpenGLRekorder::OpenGLRekorder(std::ostream& text, std::ostream& binary, OpenGLInterceptor* next,
+                               bool writeSourceComments)
+    : OpenGLInterceptorDecorator(next),
+      out_(&text),
+      binaryOut_(&binary),
+      binaryOffset_(0),
+      writeSourceComments_(writeSourceComments)
+{
+}
+
+OpenGLRekorder::~OpenGLRekorder()
+{
+}
+
+void OpenGLRekorder::noNextInterceptor()
+{
+    throw InternalException(kUnit, __LINE__, "Enforce interceptor() != NULL");
+}
+
+void OpenGLRekorder::endLine(char const* file, unsigned int line)
+{
+    std::ostream& out = *out_;
+    if (writeSourceComments_) {
+        recordform::literal(out, "\t\t// ");
+        recordform::commentText(out, file);
+        recordform::literal(out, ", line ");
+        recordform::unsignedInt(out, line);
+    }
+    recordform::literal(out, "\n");
+}
+
+void OpenGLRekorder::endStatement(char const* file, unsigned int line)
+{
+    recordform::literal(*out_, ");");
+    endLine(file, line);
+}
+
+void OpenGLRekorder::closeBlock(char const* file, unsigned int line)
+{
+    endStatement(file, line);
+    recordform::literal(*out_, "}\n");
+}
+
+void OpenGLRekorder::unsupported(char const* name)
+{
+    std::ostream& out = *out_;
+    recordform::literal(out, "OpenGLRekorderUnsupported(\"Capturing an OpenGL function (");
+    recordform::text(out, name);
+    recordform::literal(out, ") with pointer parameter requires a specialized implementation!\");\n");
+}
+
+std::uint32_t OpenGLRekorder::record(void const* data, std::uint32_t size)
+{
+    std::uint32_t const offset = binaryOffset_;
+    binaryOffset_ += 4 + size;  // counted whether or not the stream takes the bytes
+    binaryOut_->write(reinterpret_cast<char const*>(&size), sizeof size);
+    if (size != 0) {
+        binaryOut_->write(static_cast<char const*>(data), static_cast<std::streamsize>(size));
+    }
+    return offset;
+}
+
+bool OpenGLRekorder::beginRecordBlock(char const* name, void const* data, std::int64_t size, bool initialisedSize)
+{
+    if (size < 0 || size > kMaxRecord || (data == nullptr && size != 0)) {
+        unsupported(name);
+        return false;
+    }
+    std::uint32_t const offset = record(data, static_cast<std::uint32_t>(size));
+    std::ostream& out = *out_;
+    recordform::literal(out, "{\n    pBinaryInputStream->seekg(");
+    recordform::unsignedInt(out, offset);
+    recordform::literal(out, ");\n");
+    if (initialisedSize) {
+        recordform::literal(out, "    unsigned int nSize= 0;\n");
+    } else {
+        recordform::literal(out, "    unsigned int nSize;\n");
+    }
+    recordform::literal(out,
+                        "    pBinaryInputStream->read((char *)&nSize, sizeof(nSize));\n"
+                        "    std::vector<char> data(nSize);\n"
+                        "    pBinaryInputStream->read(&data[0], nSize);\n");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Blocks that read one record back.
+
+void OpenGLRekorder::uniformArray(char const* file, unsigned int line, char const* name, int location, int count,
+                                  void const* values, unsigned int bytesPerElement, bool isFloat, int transpose)
+{
+    if (count < 0) {
+        unsupported(name);
+        return;
+    }
+    if (!beginRecordBlock(name, values, std::int64_t(count) * bytesPerElement, transpose < 0)) {
+        return;
+    }
+    std::ostream& out = *out_;
+    recordform::literal(out, "    ");
+    recordform::text(out, name);
+    recordform::literal(out, "(");
+    recordform::signedInt(out, location);
+    recordform::separator(out);
+    recordform::signedInt(out, count);
+    if (transpose >= 0) {
+        recordform::separator(out);
+        recordform::boolean(out, static_cast<unsigned char>(transpose));
+    }
+    if (isFloat) {
+        recordform::literal(out, ", reinterpret_cast<const GLfloat *>(&data[0])");
+    } else {
+        recordform::literal(out, ", reinterpret_cast<const GLint *>(&data[0])");
+    }
+    closeBlock(file, line);
+}
+
+void OpenGLRekorder::nameList(char const* file, unsigned int line, char const* name, int n, unsigned int const* names)
+{
+    if (n < 0) {
+        unsupported(name);
+        return;
+    }
+    if (!beginRecordBlock(name, names, std::int64_t(n) * 4)) {
+        return;
+    }
+    std::ostream& out = *out_;
+    recordform::literal(out, "    ");
+    recordform::text(out, name);
+    recordform::literal(out, "(");
+    recordform::signedInt(out, n);
+    if (std::strcmp(name, "glDrawBuffersARB") == 0) {
+        recordform::literal(out, ", reinterpret_cast<const GLenum *>(&data[0])");
+    } else {
+        recordform::literal(out, ", reinterpret_cast<const GLuint *>(&data[0])");
+    }
+    closeBlock(file, line);
+}
+
+void OpenGLRekorder::uniformLocation(char const* file, unsigned int line, char const* name, unsigned int program,
+                                     bool handle, char const* uniform)
+{
+    if (uniform == nullptr) {
+        unsupported(name);
+        return;
+    }
+    if (!beginRecordBlock(name, uniform, std::int64_t(std::strlen(uniform)) + 1)) {
+        return;
+    }
+    std::ostream& out = *out_;
+    recordform::literal(out, "    ");
+    recordform::text(out, name);
+    recordform::literal(out, "(");
+    if (handle) {
+        recordform::handle(out, program);
+    } else {
+        recordform::unsignedInt(out, program);
+    }
+    recordform::literal(out, ", &data[0]");
+    closeBlock(file, line);
+}
+
+void OpenGLRekorder::matrix(char const* file, unsigned int line, char const* name, void const* m,
+                            unsigned int bytes, char const* argument)
+{
+    if (beginRecordBlock(name, m, m != nullptr ? bytes : -1)) {
+        recordform::literal(*out_, "    ");
+        recordform::text(*out_, name);
+        recordform::text(*out_, argument);
+        closeBlock(file, line);
+    }
+}
+
+void OpenGLRekorder::cgmLoadMatrixf(char const* file, unsigned int line, float const* m)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    matrix(file, line, "glLoadMatrixf", m, 64, "((GLfloat *)&data[0]");
+    below.cgmLoadMatrixf(file, line, m);
+}
+
+void OpenGLRekorder::cgmMultMatrixd(char const* file, unsigned int line, double const* m)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    matrix(file, line, "glMultMatrixd", m, 128, "(reinterpret_cast<const GLdouble *>(&data[0])");
+    below.cgmMultMatrixd(file, line, m);
+}
+
+void OpenGLRekorder::cgmMultMatrixf(char const* file, unsigned int line, float const* m)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    matrix(file, line, "glMultMatrixf", m, 64, "(reinterpret_cast<const GLfloat *>(&data[0])");
+    below.cgmMultMatrixf(file, line, m);
+}
+
+// The uniform arrays of the core and of GL_ARB_shader_objects: one record of
+// count elements. The four-component forms take sixteen bytes an element.
+#define ZYR_UNIFORM_ARRAY(Name, Type, Bytes, IsFloat)                                                   \
+    void OpenGLRekorder::cgm##Name(char const* file, unsigned int line, int location, int count,         \
+                                   Type const* value)                                                    \
+    {                                                                                                    \
+        OpenGLInterceptor& below = nextInterceptor();                                                    \
+        uniformArray(file, line, "gl" #Name, location, count, value, Bytes, IsFloat, -1);               \
+        below.cgm##Name(file, line, location, count, value);                                            \
+    }
+
+ZYR_UNIFORM_ARRAY(Uniform1fv, float, 4, true)
+ZYR_UNIFORM_ARRAY(Uniform1iv, int, 4, false)
+ZYR_UNIFORM_ARRAY(Uniform2fv, float, 8, true)
+ZYR_UNIFORM_ARRAY(Uniform2iv, int, 8, false)
+ZYR_UNIFORM_ARRAY(Uniform3fv, float, 12, true)
+ZYR_UNIFORM_ARRAY(Uniform3iv, int, 12, false)
+ZYR_UNIFORM_ARRAY(Uniform4fv, float, 16, true)
+ZYR_UNIFORM_ARRAY(Uniform4iv, int, 16, false)
+ZYR_UNIFORM_ARRAY(Uniform1fvARB, float, 4, true)
+ZYR_UNIFORM_ARRAY(Uniform1ivARB, int, 4, false)
+ZYR_UNIFORM_ARRAY(Uniform2fvARB, float, 8, true)
+ZYR_UNIFORM_ARRAY(Uniform2ivARB, int, 8, false)
+ZYR_UNIFORM_ARRAY(Uniform3fvARB, float, 12, true)
+ZYR_UNIFORM_ARRAY(Uniform3ivARB, int, 12, false)
+ZYR_UNIFORM_ARRAY(Uniform4fvARB, float, 16, true)
+ZYR_UNIFORM_ARRAY(Uniform4ivARB, int, 16, false)
+
+#undef ZYR_UNIFORM_ARRAY
+
+void OpenGLRekorder::cgmUniformMatrix2fv(char const* file, unsigned int line, int location, int count,
+                                         unsigned char transpose, float const* value)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    uniformArray(file, line, "glUniformMatrix2fv", location, count, value, 16, true, transpose);
+    below.cgmUniformMatrix2fv(file, line, location, count, transpose, value);
+}
+
+void OpenGLRekorder::cgmUniformMatrix2fvARB(char const* file, unsigned int line, int location, int count,
+                                            unsigned char transpose, float const* value)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    uniformArray(file, line, "glUniformMatrix2fvARB", location, count, value, 16, true, transpose);
+    below.cgmUniformMatrix2fvARB(file, line, location, count, transpose, value);
+}
+
+void OpenGLRekorder::cgmDeleteTextures(char const* file, unsigned int line, int n, unsigned int const* textures)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    nameList(file, line, "glDeleteTextures", n, textures);
+    below.cgmDeleteTextures(file, line, n, textures);
+}
+
+void OpenGLRekorder::cgmDeleteQueries(char const* file, unsigned int line, int n, unsigned int const* ids)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    nameList(file, line, "glDeleteQueries", n, ids);
+    below.cgmDeleteQueries(file, line, n, ids);
+}
+
+void OpenGLRekorder::cgmDeleteFramebuffersEXT(char const* file, unsigned int line, int n,
+                                              unsigned int const* framebuffers)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    nameList(file, line, "glDeleteFramebuffersEXT", n, framebuffers);
+    below.cgmDeleteFramebuffersEXT(file, line, n, framebuffers);
+}
+
+void OpenGLRekorder::cgmDrawBuffersARB(char const* file, unsigned int line, int n, unsigned int const* bufs)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    nameList(file, line, "glDrawBuffersARB", n, bufs);
+    below.cgmDrawBuffersARB(file, line, n, bufs);
+}
+
+int OpenGLRekorder::cgmGetUniformLocation(char const* file, unsigned int line, unsigned int program, char const* name)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    uniformLocation(file, line, "glGetUniformLocation", program, false, name);
+    return below.cgmGetUniformLocation(file, line, program, name);
+}
+
+int OpenGLRekorder::cgmGetUniformLocationARB(char const* file, unsigned int line, unsigned int programObj,
+                                             char const* name)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    uniformLocation(file, line, "glGetUniformLocationARB", programObj, true, name);
+    return below.cgmGetUniformLocationARB(file, line, programObj, name);
+}
+
+// ---------------------------------------------------------------------------
+// Texture images: the pixels GL reads, under the unpack state the recording
+// also replays.
+
+void OpenGLRekorder::textureImage(char const* file, unsigned int line, char const* name, int const (&arguments)[5],
+                                  unsigned int target, unsigned int format, unsigned int type, void const* pixels,
+                                  int width, int height)
+{
+    std::ostream& out = *out_;
+    if (unpackBufferBound()) {
+        unsupported(name);
+        return;
+    }
+    auto writeArguments = [&]() {
+        recordform::token(out, target);
+        for (int value : arguments) {
+            recordform::separator(out);
+            recordform::signedInt(out, value);
+        }
+        recordform::separator(out);
+        recordform::token(out, format);
+        recordform::separator(out);
+        recordform::token(out, type);
+        recordform::separator(out);
+    };
+    if (pixels == nullptr) {
+        recordform::text(out, name);
+        recordform::literal(out, "(");
+        writeArguments();
+        recordform::pointer(out, pixels);
+        recordform::literal(out, ");\n");
+        return;
+    }
+    unsigned int const pixelBytes = bytesPerPixel(format, type);
+    if (pixelBytes == 0) {
+        recordform::literal(out, "OpenGLRekorderUnsupported(\"WARNING!!! Encountered unsupported type and / or format (type=");
+        recordform::unsignedInt(out, type);
+        recordform::literal(out, ", format=");
+        recordform::unsignedInt(out, format);
+        recordform::literal(out, ").\");\n");
+        return;
+    }
+    if (width < 0 || height < 0) {
+        unsupported(name);
+        return;
+    }
+    if (!beginRecordBlock(name, pixels, unpackedSize(width, height, pixelBytes))) {
+        return;
+    }
+    recordform::literal(out, "    ");
+    recordform::text(out, name);
+    recordform::literal(out, "(");
+    writeArguments();
+    recordform::literal(out, "&data[0]");
+    closeBlock(file, line);
+}
+
+void OpenGLRekorder::cgmTexImage2D(char const* file, unsigned int line, unsigned int target, int level,
+                                   int internalformat, int width, int height, int border, unsigned int format,
+                                   unsigned int type, void const* pixels)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    int const arguments[5] = {level, internalformat, width, height, border};
+    textureImage(file, line, "glTexImage2D", arguments, target, format, type, pixels, width, height);
+    below.cgmTexImage2D(file, line, target, level, internalformat, width, height, border, format, type, pixels);
+}
+
+void OpenGLRekorder::cgmTexSubImage2D(char const* file, unsigned int line, unsigned int target, int level,
+                                      int xoffset, int yoffset, int width, int height, unsigned int format,
+                                      unsigned int type, void const* pixels)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    int const arguments[5] = {level, xoffset, yoffset, width, height};
+    textureImage(file, line, "glTexSubImage2D", arguments, target, format, type, pixels, width, height);
+    below.cgmTexSubImage2D(file, line, target, level, xoffset, yoffset, width, height, format, type, pixels);
+}
+
+// ---------------------------------------------------------------------------
+// Shader source: one record per string, read back in a loop.
+
+void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char const* name, unsigned int shader,
+                                  bool handle, int count, char const* const* strings, int const* lengths)
+{
+    // Everything is checked before the first record, so a refused call
+    // leaves the binary stream as it was.
+    bool refused = count < 0 || (strings == nullptr && count > 0);
+    std::int64_t total = 0;
+    for (int i = 0; !refused && i < count; ++i) {
+        refused = strings[i] == nullptr;
+        if (!refused) {
+            // A negative length, as no length array, means "up to the NUL";
+            // with a length array the NUL stays out, so the replayed length
+            // gives the same string.
+            std::int64_t const size = lengths != nullptr && lengths[i] >= 0
+                                          ? lengths[i]
+                                          : std::int64_t(std::strlen(strings[i])) + (lengths == nullptr ? 1 : 0);
+            total += 4 + size;
+            refused = total > kMaxRecord;
+        }
+    }
+    if (refused) {
+        unsupported(name);
+        return;
+    }
+    std::uint32_t const first = binaryOffset_;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t const size = lengths != nullptr && lengths[i] >= 0
+                                       ? static_cast<std::uint32_t>(lengths[i])
+                                       : static_cast<std::uint32_t>(std::strlen(strings[i]) + (lengths == nullptr ? 1 : 0));
+        record(strings[i], size);
+    }
+    std::ostream& out = *out_;
+    auto writeCount = [&]() { recordform::signedInt(out, count); };
+    auto writeLengths = [&]() { recordform::pointerLiteral(out, lengths); };
+    auto writeCall = [&]() {
+        recordform::literal(out, "        ");
+        recordform::text(out, name);
+        recordform::literal(out, "(");
+        if (handle) {
+            recordform::handle(out, shader);
+        } else {
+            recordform::unsignedInt(out, shader);
+        }
+        recordform::separator(out);
+        writeCount();
+        recordform::literal(out, ", (const GLchar **)data, ");
+    };
+    recordform::literal(out, "{\n    pBinaryInputStream->seekg(");
+    recordform::unsignedInt(out, first);
+    recordform::literal(out, ");\n    char *data[");
+    writeCount();
+    recordform::literal(out, "];\n    std::vector<GLint> lengths_data;\n    if (");
+    writeLengths();
+    recordform::literal(out, ") lengths_data.resize(");
+    writeCount();
+    recordform::literal(out, ");\n    for (GLsizei n = 0; n < ");
+    writeCount();
+    recordform::literal(out,
+                        "; n++)\n    {\n        GLint nSize = 0;\n"
+                        "        pBinaryInputStream->read((char *)&nSize, sizeof(nSize));\n        if (");
+    writeLengths();
+    recordform::literal(out,
+                        ") lengths_data[n] = nSize;\n        data[n] = new char[nSize];\n"
+                        "        pBinaryInputStream->read(data[n], nSize);\n    };\n    if (");
+    writeLengths();
+    recordform::literal(out, ")\n");
+    writeCall();
+    recordform::literal(out, "&lengths_data[0]");
+    endStatement(file, line);
+    recordform::literal(out, "    else\n");
+    writeCall();
+    recordform::literal(out, "NULL");
+    endStatement(file, line);
+    recordform::literal(out, "    for (GLsizei n = 0; n < ");
+    writeCount();
+    recordform::literal(out, "; n++)\n    {\n        delete[] data[n];\n    }\n}\n");
+}
+
+void OpenGLRekorder::cgmShaderSource(char const* file, unsigned int line, unsigned int shader, int count,
+                                     char const** string, int const* length)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    shaderSource(file, line, "glShaderSource", shader, false, count, string, length);
+    below.cgmShaderSource(file, line, shader, count, string, length);
+}
+
+void OpenGLRekorder::cgmShaderSourceARB(char const* file, unsigned int line, unsigned int shaderObj, int count,
+                                        char const** string, int const* length)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    shaderSource(file, line, "glShaderSourceARB", shaderObj, true, count, string, length);
+    below.cgmShaderSourceARB(file, line, shaderObj, count, string, length);
+}
+
+// ---------------------------------------------------------------------------
+// Inline arrays: a few values held in the text itself.
+
+void OpenGLRekorder::inlineValues(float const* values, int count, bool readable)
+{
+    std::ostream& out = *out_;
+    recordform::literal(out, "{\n    int tmp_i[] = { ");
+    for (int i = 0; i < count; ++i) {
+        if (i) {
+            recordform::separator(out);
+        }
+        recordform::signedInt(out, recordform::floatBits(values[i]));
+    }
+    if (!readable) {
+        recordform::literal(out, " };\n");
+        return;
+    }
+    recordform::literal(out, " }; // ");
+    for (int i = 0; i < count; ++i) {
+        if (i) {
+            recordform::separator(out);
+        }
+        recordform::readable(out, values[i]);
+    }
+    recordform::literal(out, "\n");
+}
+
+void OpenGLRekorder::inlineValues(int const* values, int count)
+{
+    std::ostream& out = *out_;
+    for (int pass = 0; pass < 2; ++pass) {
+        recordform::text(out, pass == 0 ? "{\n    int tmp_i[] = { " : " }; // ");
+        for (int i = 0; i < count; ++i) {
+            if (i) {
+                recordform::separator(out);
+            }
+            recordform::signedInt(out, values[i]);
+        }
+    }
+    recordform::literal(out, "\n");
+}
+
+void OpenGLRekorder::multiTexCoord(char const* file, unsigned int line, char const* name, unsigned int target,
+                                   void const* values, int count, bool isFloat)
+{
+    if (values == nullptr) {
+        unsupported(name);
+        return;
+    }
+    if (isFloat) {
+        inlineValues(static_cast<float const*>(values), count, true);
+    } else {
+        inlineValues(static_cast<int const*>(values), count);
+    }
+    std::ostream& out = *out_;
+    recordform::literal(out, "    ");
+    recordform::text(out, name);
+    recordform::literal(out, "(");
+    recordform::token(out, target);
+    if (isFloat) {
+        recordform::literal(out, ", reinterpret_cast<float *>(&tmp_i[0]) ");
+    } else {
+        recordform::literal(out, ", reinterpret_cast<int *>(&tmp_i[0]) ");
+    }
+    closeBlock(file, line);
+}
+
+void OpenGLRekorder::cgmTexParameterfv(char const* file, unsigned int line, unsigned int target, unsigned int pname,
+                                       float const* params)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    if (params == nullptr) {
+        unsupported("glTexParameterfv");
+    } else {
+        inlineValues(params, carriesFourValues(pname) ? 4 : 1, false);
+        std::ostream& out = *out_;
+        recordform::literal(out, "    glTexParameterfv(");
+        recordform::token(out, target);
+        recordform::separator(out);
+        recordform::token(out, pname);
+        recordform::literal(out, ", reinterpret_cast<float *>(&tmp_i[0]) ");
+        closeBlock(file, line);
+    }
+    below.cgmTexParameterfv(file, line, target, pname, params);
+}
+
+void OpenGLRekorder::cgmVertex2fv(char const* file, unsigned int line, float const* v)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    if (v == nullptr) {
+        unsupported("glVertex2fv");
+    } else {
+        inlineValues(v, 2, true);
+        recordform::literal(*out_, "    glVertex2fv( reinterpret_cast<float *>(&tmp_i[0]) ");
+        closeBlock(file, line);
+    }
+    below.cgmVertex2fv(file, line, v);
+}
+
+// The float and int vector forms of glMultiTexCoord, core and ARB.
+#define ZYR_MULTI_TEX_COORD(Name, Type, Count, IsFloat)                                                 \
+    void OpenGLRekorder::cgm##Name(char const* file, unsigned int line, unsigned int target, Type const* v) \
+    {                                                                                                    \
+        OpenGLInterceptor& below = nextInterceptor();                                                    \
+        multiTexCoord(file, line, "gl" #Name, target, v, Count, IsFloat);                               \
+        below.cgm##Name(file, line, target, v);                                                          \
+    }
+
+ZYR_MULTI_TEX_COORD(MultiTexCoord1fv, float, 1, true)
+ZYR_MULTI_TEX_COORD(MultiTexCoord1iv, int, 1, false)
+ZYR_MULTI_TEX_COORD(MultiTexCoord2fv, float, 2, true)
+ZYR_MULTI_TEX_COORD(MultiTexCoord2iv, int, 2, false)
+ZYR_MULTI_TEX_COORD(MultiTexCoord3fv, float, 3, true)
+ZYR_MULTI_TEX_COORD(MultiTexCoord3iv, int, 3, false)
+ZYR_MULTI_TEX_COORD(MultiTexCoord4fv, float, 4, true)
+ZYR_MULTI_TEX_COORD(MultiTexCoord4iv, int, 4, false)
+ZYR_MULTI_TEX_COORD(MultiTexCoord1fvARB, float, 1, true)
+ZYR_MULTI_TEX_COORD(MultiTexCoord1ivARB, int, 1, false)
+ZYR_MULTI_TEX_COORD(MultiTexCoord2fvARB, float, 2, true)
+ZYR_MULTI_TEX_COORD(MultiTexCoord2ivARB, int, 2, false)
+ZYR_MULTI_TEX_COORD(MultiTexCoord3fvARB, float, 3, true)
+ZYR_MULTI_TEX_COORD(MultiTexCoord3ivARB, int, 3, false)
+ZYR_MULTI_TEX_COORD(MultiTexCoord4fvARB, float, 4, true)
+ZYR_MULTI_TEX_COORD(MultiTexCoord4ivARB, int, 4, false)
+
+#undef ZYR_MULTI_TEX_COORD
+
+// ---------------------------------------------------------------------------
+// Local-result blocks: the replay repeats the query into storage of its own.
+
+void OpenGLRekorder::generatedNames(char const* file, unsigned int line, char const* name, char const* array, int n)
+{
+    if (n < 0) {
+        unsupported(name);
+        return;
+    }
+    std::ostream& out = *out_;
+    recordform::literal(out, "{\n    GLuint ");
+    recordform::text(out, array);
+    recordform::literal(out, "[");
+    recordform::signedInt(out, n);
+    recordform::literal(out, "];\n    ");
+    recordform::text(out, name);
+    recordform::literal(out, "(");
+    recordform::signedInt(out, n);
+    recordform::literal(out, ", &");
+    recordform::text(out, array);
+    recordform::literal(out, "[0]");
+    closeBlock(file, line);
+}
+
+void OpenGLRekorder::cgmGenTextures(char const* file, unsigned int line, int n, unsigned int* textures)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    generatedNames(file, line, "glGenTextures", "textures", n);
+    below.cgmGenTextures(file, line, n, textures);
+}
+
+void OpenGLRekorder::cgmGenQueries(char const* file, unsigned int line, int n, unsigned int* ids)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    generatedNames(file, line, "glGenQueries", "ids", n);
+    below.cgmGenQueries(file, line, n, ids);
+}
+
+void OpenGLRekorder::cgmGenFramebuffersEXT(char const* file, unsigned int line, int n, unsigned int* framebuffers)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    generatedNames(file, line, "glGenFramebuffersEXT", "framebuffers", n);
+    below.cgmGenFramebuffersEXT(file, line, n, framebuffers);
+}
+
+void OpenGLRekorder::stateQuery(char const* file, unsigned int line, char const* name, char const* type,
+                                unsigned int pname, void const* params)
+{
+    std::ostream& out = *out_;
+    if (answerHasNoFixedLength(pname)) {
+        recordform::literal(out, "//");
+        recordform::text(out, name);
+        recordform::literal(out, "(");
+        recordform::token(out, pname);
+        recordform::separator(out);
+        recordform::pointer(out, params);
+        endStatement(file, line);
+        return;
+    }
+    recordform::literal(out, "{\n    ");
+    recordform::text(out, type);
+    recordform::literal(out, " data[4 * 4];\n    ");
+    recordform::text(out, name);
+    recordform::literal(out, "(");
+    recordform::token(out, pname);
+    recordform::literal(out, ", &data[0]");
+    closeBlock(file, line);
+}
+
+void OpenGLRekorder::cgmGetBooleanv(char const* file, unsigned int line, unsigned int pname, unsigned char* data)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    stateQuery(file, line, "glGetBooleanv", "GLboolean", pname, data);
+    below.cgmGetBooleanv(file, line, pname, data);
+}
+
+void OpenGLRekorder::cgmGetFloatv(char const* file, unsigned int line, unsigned int pname, float* data)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    stateQuery(file, line, "glGetFloatv", "GLfloat", pname, data);
+    below.cgmGetFloatv(file, line, pname, data);
+}
+
+void OpenGLRekorder::cgmGetIntegerv(char const* file, unsigned int line, unsigned int pname, int* data)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    stateQuery(file, line, "glGetIntegerv", "GLint", pname, data);
+    below.cgmGetIntegerv(file, line, pname, data);
+}
+
+void OpenGLRekorder::cgmGetTexLevelParameterfv(char const* file, unsigned int line, unsigned int target, int level,
+                                               unsigned int pname, float* params)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    std::ostream& out = *out_;
+    recordform::literal(out, "{\n    GLfloat data;\n    glGetTexLevelParameterfv(");
+    recordform::token(out, target);
+    recordform::separator(out);
+    recordform::signedInt(out, level);
+    recordform::separator(out);
+    recordform::token(out, pname);
+    recordform::literal(out, ", &data");
+    closeBlock(file, line);
+    below.cgmGetTexLevelParameterfv(file, line, target, level, pname, params);
+}
+
+void OpenGLRekorder::cgmGetTexLevelParameteriv(char const* file, unsigned int line, unsigned int target, int level,
+                                               unsigned int pname, int* params)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    std::ostream& out = *out_;
+    recordform::literal(out, "{\n    GLint data;\n    glGetTexLevelParameteriv(");
+    recordform::token(out, target);
+    recordform::separator(out);
+    recordform::signedInt(out, level);
+    recordform::separator(out);
+    recordform::token(out, pname);
+    recordform::literal(out, ", &data");
+    closeBlock(file, line);
+    below.cgmGetTexLevelParameteriv(file, line, target, level, pname, params);
+}
+
+void OpenGLRekorder::cgmGetAttachedShaders(char const* file, unsigned int line, unsigned int program, int maxCount,
+                                           int* count, unsigned int* shaders)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    if (maxCount < 0) {
+        unsupported("glGetAttachedShaders");
+    } else {
+        std::ostream& out = *out_;
+        recordform::literal(out, "{\n    GLsizei count[");
+        recordform::signedInt(out, maxCount);
+        recordform::literal(out, "];\n    GLuint shaders[");
+        recordform::signedInt(out, maxCount);
+        recordform::literal(out, "];\n    glGetAttachedShaders(");
+        recordform::unsignedInt(out, program);
+        recordform::separator(out);
+        recordform::signedInt(out, maxCount);
+        recordform::literal(out, ", &count[0], &shaders[0]");
+        closeBlock(file, line);
+    }
+    below.cgmGetAttachedShaders(file, line, program, maxCount, count, shaders);
+}
+
+// glGetProgramiv and glGetShaderiv: one value, except the work-group size of
+// a compute program, which is three.
+void OpenGLRekorder::cgmGetProgramiv(char const* file, unsigned int line, unsigned int program, unsigned int pname,
+                                     int* params)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    std::ostream& out = *out_;
+    bool const three = pname == 0x8267;  // GL_COMPUTE_WORK_GROUP_SIZE
+    recordform::text(out, three ? "{\n    int data[3];\n    glGetProgramiv(" : "{\n    int data;\n    glGetProgramiv(");
+    recordform::unsignedInt(out, program);
+    recordform::separator(out);
+    recordform::token(out, pname);
+    recordform::text(out, three ? ", &data[0]" : ", &data");
+    closeBlock(file, line);
+    below.cgmGetProgramiv(file, line, program, pname, params);
+}
+
+void OpenGLRekorder::cgmGetShaderiv(char const* file, unsigned int line, unsigned int shader, unsigned int pname,
+                                    int* params)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    std::ostream& out = *out_;
+    recordform::literal(out, "{\n    GLint data;\n    glGetShaderiv(");
+    recordform::unsignedInt(out, shader);
+    recordform::separator(out);
+    recordform::token(out, pname);
+    recordform::literal(out, ", &data");
+    closeBlock(file, line);
+    below.cgmGetShaderiv(file, line, shader, pname, params);
+}
+
+void OpenGLRekorder::cgmGetProgramInfoLog(char const* file, unsigned int line, unsigned int program, int bufSize,
+                                          int* length, char* infoLog)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    if (bufSize < 0) {
+        unsupported("glGetProgramInfoLog");
+    } else {
+        std::ostream& out = *out_;
+        recordform::literal(out, "{\n    std::vector<char> data(");
+        recordform::signedInt(out, bufSize);
+        recordform::literal(out, ");\n    glGetProgramInfoLog(");
+        recordform::unsignedInt(out, program);
+        recordform::separator(out);
+        recordform::signedInt(out, bufSize);
+        recordform::literal(out, ", NULL, &data[0]");
+        closeBlock(file, line);
+    }
+    below.cgmGetProgramInfoLog(file, line, program, bufSize, length, infoLog);
+}
+
+void OpenGLRekorder::cgmGetActiveUniformARB(char const* file, unsigned int line, unsigned int programObj,
+                                            unsigned int index, int maxLength, int* length, int* size,
+                                            unsigned int* type, char* name)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    if (maxLength < 0) {
+        unsupported("glGetActiveUniformARB");
+    } else {
+        std::ostream& out = *out_;
+        recordform::literal(out, "{\n    GLcharARB data[");
+        recordform::number(out, std::int64_t(maxLength) + 1);
+        recordform::literal(out, "];\n    GLsizei length;\n    GLint size;\n    GLenum type;\n"
+                                 "    glGetActiveUniformARB(");
+        recordform::handle(out, programObj);
+        recordform::separator(out);
+        recordform::unsignedInt(out, index);
+        recordform::separator(out);
+        recordform::signedInt(out, maxLength);
+        recordform::literal(out, ", &length, &size, &type, &data[0]");
+        closeBlock(file, line);
+    }
+    below.cgmGetActiveUniformARB(file, line, programObj, index, maxLength, length, size, type, name);
+}
+
+void OpenGLRekorder::cgmGetAttachedObjectsARB(char const* file, unsigned int line, unsigned int containerObj,
+                                              int maxCount, int* count, unsigned int* obj)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    if (maxCount < 0) {
+        unsupported("glGetAttachedObjectsARB");
+    } else {
+        std::ostream& out = *out_;
+        recordform::literal(out, "{\n    GLsizei count[");
+        recordform::signedInt(out, maxCount);
+        recordform::literal(out, "];\n    GLuint obj[");
+        recordform::signedInt(out, maxCount);
+        recordform::literal(out, "];\n    glGetAttachedObjectsARB(");
+        recordform::handle(out, containerObj);
+        recordform::separator(out);
+        recordform::signedInt(out, maxCount);
+        recordform::literal(out, ", &count[0], &obj[0]");
+        closeBlock(file, line);
+    }
+    below.cgmGetAttachedObjectsARB(file, line, containerObj, maxCount, count, obj);
+}
+
+void OpenGLRekorder::cgmGetInfoLogARB(char const* file, unsigned int line, unsigned int obj, int maxLength,
+                                      int* length, char* infoLog)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    if (maxLength < 0) {
+        unsupported("glGetInfoLogARB");
+    } else {
+        std::ostream& out = *out_;
+        recordform::literal(out, "{\n    GLcharARB data[");
+        recordform::number(out, std::int64_t(maxLength) + 1);
+        recordform::literal(out, "];\n    GLsizei length;\n    glGetInfoLogARB(");
+        recordform::handle(out, obj);
+        recordform::separator(out);
+        recordform::signedInt(out, maxLength);
+        recordform::text(out, length != nullptr ? ", &length, &data[0]" : ", NULL, &data[0]");
+        closeBlock(file, line);
+    }
+    below.cgmGetInfoLogARB(file, line, obj, maxLength, length, infoLog);
+}
+
+void OpenGLRekorder::cgmGetObjectParameterfvARB(char const* file, unsigned int line, unsigned int obj,
+                                                unsigned int pname, float* params)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    std::ostream& out = *out_;
+    recordform::literal(out, "{\n    GLfloat data[4 * 4];\n    glGetObjectParameterfvARB(");
+    recordform::handle(out, obj);
+    recordform::separator(out);
+    recordform::token(out, pname);
+    recordform::literal(out, ", &data[0]");
+    closeBlock(file, line);
+    below.cgmGetObjectParameterfvARB(file, line, obj, pname, params);
+}
+
+void OpenGLRekorder::cgmGetObjectParameterivARB(char const* file, unsigned int line, unsigned int obj,
+                                                unsigned int pname, int* params)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    std::ostream& out = *out_;
+    recordform::literal(out, "{\n    GLint data[4 * 4];\n    glGetObjectParameterivARB(");
+    recordform::handle(out, obj);
+    recordform::separator(out);
+    recordform::token(out, pname);
+    recordform::literal(out, ", &data[0]");
+    closeBlock(file, line);
+    below.cgmGetObjectParameterivARB(file, line, obj, pname, params);
+}
+
+// A pixel read is written commented out: the replay does not read back.
+void OpenGLRekorder::cgmReadPixels(char const* file, unsigned int line, int x, int y, int width, int height,
+                                   unsigned int format, unsigned int type, void* pixels)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    std::ostream& out = *out_;
+    recordform::literal(out, "//glReadPixels(");
+    int const numbers[4] = {x, y, width, height};
+    for (int value : numbers) {
+        recordform::signedInt(out, value);
+        recordform::separator(out);
+    }
+    recordform::token(out, format);
+    recordform::separator(out);
+    recordform::token(out, type);
+    recordform::separator(out);
+    recordform::pointer(out, pixels);
+    endStatement(file, line);
+    below.cgmReadPixels(file, line, x, y, width, height, format, type, pixels);
+}
+
+} // namespace OGL
+} // namespace ZYR

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "zyr_ogl/Export.h"
+#include "zyr_ogl/extensionator/OpenGLInterceptor.h"
+
+#include <cstdint>
+#include <ostream>
+
+namespace ZYR {
+namespace OGL {
+
+// A decorator on the GL interceptor chain that writes every call as a C++
+// statement to a text stream and the call's bulk data (matrices, uniform
+// arrays, pixels, name lists, shader text) as size-prefixed records to a
+// binary stream, then hands the call on unchanged and returns its result
+// unchanged. A replay harness compiles the text and runs it against the
+// binary file to repeat the calls.
+//
+// A record is a 4-byte little-endian size N and N data bytes; records follow
+// one another without a gap, and a statement names its record by the offset
+// of its size field, counted from the first byte this recorder wrote. A call
+// the recorder cannot capture is written as a call of
+// OpenGLRekorderUnsupported(), so that the text still compiles.
+//
+// Whatever the caller passes, the text compiles and the replay reads only
+// recorded data: numbers are written in one fixed form whatever the stream's
+// settings, and a call whose data cannot be read safely (a negative count, a
+// null array, pixels in a bound unpack buffer) is written as the unsupported
+// marker. Order in every entry: records, text, then the call. Nothing is
+// flushed, locked or allocated; the streams belong to the client.
+class ZYR_OGL_API OpenGLRekorder : public OpenGLInterceptorDecorator {
+public:
+    OpenGLRekorder(std::ostream& text, std::ostream& binary, OpenGLInterceptor* next = 0,
+                   bool writeSourceComments = false);
+    OpenGLRekorder(OpenGLRekorder const&) = delete;
+    OpenGLRekorder& operator=(OpenGLRekorder const&) = delete;
+
+    // Touches neither stream nor the next interceptor.
+    ~OpenGLRekorder() override;
+
+    std::ostream* outputStream() { return out_; }
+    std::ostream const* outputStream() const { return out_; }
+    void setOutputStream(std::ostream& text) { out_ = &text; }
+
+    // The offsets keep counting across a change of binary stream.
+    std::ostream* binaryOutputStream() { return binaryOut_; }
+    std::ostream const* binaryOutputStream() const { return binaryOut_; }
+    void setBinaryOutputStream(std::ostream& binary) { binaryOut_ = &binary; }
+
+    // The 1,826 entries, in slot order.
+#include "zyr_ogl/extensionator/OpenGLRekorderEntries.inc"
+
+private:
+    // A recorder that was never pushed nor given a next interceptor throws
+    // InternalException before writing, so no statement stands for a call
+    // that was never made.
+    OpenGLInterceptor& nextInterceptor()
+    {
+        OpenGLInterceptor* below = interceptor();
+        if (below == 0) {
+            noNextInterceptor();
+        }
+        return *below;
+    }
+    [[noreturn]] static void noNextInterceptor();
+
+    // The source comment when asked for, then the line feed.
+    void endLine(char const* file, unsigned int line);
+    // ");", the source comment, the line feed: the end of a plain statement.
+    void endStatement(char const* file, unsigned int line);
+    // ");", the source comment, the line feed and the block's closing brace.
+    void closeBlock(char const* file, unsigned int line);
+    // The marker of a call that is not captured.
+    void unsupported(char const* name);
+
+    // Writes one record and returns its offset.
+    std::uint32_t record(void const* data, std::uint32_t size);
+    // The record of `size` bytes at `data` and the block's opening lines up
+    // to the data; false, with the marker written instead, when the size is
+    // negative or too large, or the data are missing.
+    bool beginRecordBlock(char const* name, void const* data, std::int64_t size, bool initialisedSize = true);
+
+    void matrix(char const* file, unsigned int line, char const* name, void const* m, unsigned int bytes,
+                char const* argument);
+    void uniformArray(char const* file, unsigned int line, char const* name, int location, int count,
+                      void const* values, unsigned int bytesPerElement, bool isFloat, int transpose);
+    void nameList(char const* file, unsigned int line, char const* name, int n, unsigned int const* names);
+    void uniformLocation(char const* file, unsigned int line, char const* name, unsigned int program,
+                         bool handle, char const* uniform);
+    void textureImage(char const* file, unsigned int line, char const* name, int const (&arguments)[5],
+                      unsigned int target, unsigned int format, unsigned int type, void const* pixels,
+                      int width, int height);
+    void shaderSource(char const* file, unsigned int line, char const* name, unsigned int shader,
+                      bool handle, int count, char const* const* strings, int const* lengths);
+    void inlineValues(float const* values, int count, bool readable);
+    void inlineValues(int const* values, int count);
+    void multiTexCoord(char const* file, unsigned int line, char const* name, unsigned int target,
+                       void const* values, int count, bool isFloat);
+    void generatedNames(char const* file, unsigned int line, char const* name, char const* array, int n);
+    void stateQuery(char const* file, unsigned int line, char const* name, char const* type,
+                    unsigned int pname, void const* params);
+
+    std::ostream* out_;
+    std::ostream* binaryOut_;
+    std::uint32_t binaryOffset_;
+    bool writeSourceComments_;
+};
+
+} // namespace OGL
+} // namespace ZYR

@@ -1,0 +1,283 @@
+#include "zyr_ogl/extensionator/windows/wglRekorder.h"
+
+#include "zyr_ogl/extensionator/OpenGLTracerForms.h"
+#include "zyr_ogl/extensionator/internal/NumberText.h"
+
+#include "zyr_core/Exception.h"
+
+#include <cstddef>
+#include <ostream>
+
+namespace ZYR::OGL {
+
+namespace {
+// Failures name this source unit.
+constexpr char const* kUnit = "zyr_ogl/extensionator/windows/wglRekorder";
+
+// Every piece goes in unformatted, so no width, fill or locale applies.
+template <std::size_t N>
+void put(std::ostream& out, char const (&piece)[N])
+{
+    out.write(piece, static_cast<std::streamsize>(N - 1));
+}
+
+void number(std::ostream& out, long long value)
+{
+    numbertext::put(out, numbertext::integer(value));
+}
+
+// "(HDC)0x" or "(HGLRC)0x", then the sixteen digits: a literal of the handle's
+// type.
+template <std::size_t N>
+void handle(std::ostream& out, char const (&cast)[N], void const* value)
+{
+    put(out, cast);
+    traceform::pointer(out, value);
+}
+
+// The caller's file inside a line comment: a control character could end the
+// comment and turn the rest of the text into code, so each is written as '?'.
+void commentText(std::ostream& out, char const* text)
+{
+    if (text == nullptr) {
+        return;
+    }
+    char const* run = text;
+    for (char const* p = text; *p != '\0'; ++p) {
+        unsigned char const c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7F) {
+            out.write(run, p - run);
+            put(out, "?");
+            run = p + 1;
+        }
+    }
+    out.write(run, static_cast<std::streamsize>(std::char_traits<char>::length(run)));
+}
+
+[[noreturn]] void missingCode(int line)
+{
+    throw InternalException(kUnit, line, "!\"Missing code to record this wgl function!\"");
+}
+} // namespace
+
+wglRekorder::wglRekorder() : wglInterceptorDecorator(nullptr), out_(nullptr), binaryOut_(nullptr), writeSourceComments_(false)
+{
+}
+
+wglRekorder::wglRekorder(std::ostream& text, std::ostream& binary, HDC hdc, wglInterceptor* next, bool writeSourceComments)
+    : wglInterceptorDecorator(next), out_(&text), binaryOut_(&binary), writeSourceComments_(writeSourceComments)
+{
+    handle(text, "addCurrentAppDC((HDC)0x", hdc);
+    put(text, ");\n");
+}
+
+wglRekorder::~wglRekorder()
+{
+}
+
+wglInterceptor& wglRekorder::nextInterceptor()
+{
+    wglInterceptor* below = interceptor();
+    if (below == nullptr) {
+        throw InternalException(kUnit, __LINE__, "Enforce interceptor() != NULL");
+    }
+    return *below;
+}
+
+void wglRekorder::endStatement(std::ostream& out, char const* file, unsigned int line) const
+{
+    if (writeSourceComments_) {
+        put(out, "\t\t// ");
+        commentText(out, file);
+        put(out, ", line ");
+        number(out, line);
+    }
+    put(out, "\n");
+}
+
+BOOL wglRekorder::wcgmCopyContext(char const* file, unsigned int line, HGLRC source, HGLRC destination, UINT mask)
+{
+    wglInterceptor& next = nextInterceptor();
+    if (out_ != nullptr) {
+        handle(*out_, "wglCopyContext((HGLRC)0x", source);
+        handle(*out_, ", (HGLRC)0x", destination);
+        put(*out_, ", ");
+        number(*out_, mask);
+        put(*out_, ");");
+        endStatement(*out_, file, line);
+    }
+    return next.wcgmCopyContext(file, line, source, destination, mask);
+}
+
+// The lines after the first stand in a block of their own: `iter` would be
+// declared twice in one scope by a second context creation.
+HGLRC wglRekorder::wcgmCreateContext(char const* file, unsigned int line, HDC hdc)
+{
+    wglInterceptor& next = nextInterceptor();
+    if (out_ != nullptr) {
+        std::ostream& out = *out_;
+        handle(out, "GLRekorderCreateWindow((HDC)0x", hdc);
+        put(out, ");\n{\n");
+        handle(out, "std::map<HDC, HDC>::iterator iter = hdc_map_.find((HDC)0x", hdc);
+        put(out, ");\n"
+                 "if (iter == hdc_map_.end())\n"
+                 "{\n"
+                 "    std::cerr << \"Missing HDC in hdc_map_!\\n\";\n"
+                 "}\n"
+                 "hDC_Ours = iter->second;\n"
+                 "wglCreateContext(hDC_Ours);");
+        endStatement(out, file, line);
+        put(out, "}\n");
+    }
+    return next.wcgmCreateContext(file, line, hdc);
+}
+
+HGLRC wglRekorder::wcgmCreateLayerContext(char const* file, unsigned int line, HDC hdc, int layerPlane)
+{
+    wglInterceptor& next = nextInterceptor();
+    if (out_ != nullptr) {
+        handle(*out_, "wglCreateLayerContext((HDC)0x", hdc);
+        put(*out_, ", ");
+        number(*out_, layerPlane);
+        put(*out_, ");");
+        endStatement(*out_, file, line);
+    }
+    return next.wcgmCreateLayerContext(file, line, hdc, layerPlane);
+}
+
+BOOL wglRekorder::wcgmDeleteContext(char const* file, unsigned int line, HGLRC hglrc)
+{
+    wglInterceptor& next = nextInterceptor();
+    if (out_ != nullptr) {
+        handle(*out_, "wglDeleteContext((HGLRC)0x", hglrc);
+        put(*out_, ");");
+        endStatement(*out_, file, line);
+    }
+    return next.wcgmDeleteContext(file, line, hglrc);
+}
+
+HGLRC wglRekorder::wcgmGetCurrentContext(char const* file, unsigned int line)
+{
+    wglInterceptor& next = nextInterceptor();
+    if (out_ != nullptr) {
+        put(*out_, "wglGetCurrentContext();");
+        endStatement(*out_, file, line);
+    }
+    return next.wcgmGetCurrentContext(file, line);
+}
+
+HDC wglRekorder::wcgmGetCurrentDC(char const* file, unsigned int line)
+{
+    wglInterceptor& next = nextInterceptor();
+    if (out_ != nullptr) {
+        put(*out_, "wglGetCurrentDC();");
+        endStatement(*out_, file, line);
+    }
+    return next.wcgmGetCurrentDC(file, line);
+}
+
+PROC wglRekorder::wcgmGetProcAddress(char const* file, unsigned int line, char const* name)
+{
+    if (out_ != nullptr) {
+        put(*out_, "OpenGLRekorderUnsupported(\"Unsupported function (wglGetProcAddress) called. \");");
+        endStatement(*out_, file, line);
+    }
+    return wglGetProcAddress(name);
+}
+
+BOOL wglRekorder::wcgmMakeCurrent(char const* file, unsigned int line, HDC hdc, HGLRC hglrc)
+{
+    wglInterceptor& next = nextInterceptor();
+    if (out_ != nullptr) {
+        handle(*out_, "GLRekorderMakeCurrent((HDC)0x", hdc);
+        handle(*out_, ", (HGLRC)0x", hglrc);
+        put(*out_, ");");
+        endStatement(*out_, file, line);
+    }
+    return next.wcgmMakeCurrent(file, line, hdc, hglrc);
+}
+
+BOOL wglRekorder::wcgmShareLists(char const* file, unsigned int line, HGLRC source, HGLRC destination)
+{
+    wglInterceptor& next = nextInterceptor();
+    if (out_ != nullptr) {
+        handle(*out_, "wglShareLists((HGLRC)0x", source);
+        handle(*out_, ", (HGLRC)0x", destination);
+        put(*out_, ");");
+        endStatement(*out_, file, line);
+    }
+    return next.wcgmShareLists(file, line, source, destination);
+}
+
+BOOL wglRekorder::wcgmUseFontBitmapsA(char const*, unsigned int, HDC, DWORD, DWORD, DWORD)
+{
+    missingCode(__LINE__);
+}
+
+BOOL wglRekorder::wcgmUseFontBitmapsW(char const*, unsigned int, HDC, DWORD, DWORD, DWORD)
+{
+    missingCode(__LINE__);
+}
+
+BOOL wglRekorder::wcgmSwapBuffers(char const* file, unsigned int line, HDC hdc)
+{
+    wglInterceptor& next = nextInterceptor();
+    if (out_ != nullptr) {
+        handle(*out_, "GLRekorderSwapBuffers((HDC)0x", hdc);
+        put(*out_, ");");
+        endStatement(*out_, file, line);
+    }
+    return next.wcgmSwapBuffers(file, line, hdc);
+}
+
+BOOL wglRekorder::wcgmUseFontOutlinesA(char const*, unsigned int, HDC, DWORD, DWORD, DWORD, FLOAT, FLOAT, int,
+                                       GLYPHMETRICSFLOAT*)
+{
+    missingCode(__LINE__);
+}
+
+BOOL wglRekorder::wcgmUseFontOutlinesW(char const*, unsigned int, HDC, DWORD, DWORD, DWORD, FLOAT, FLOAT, int,
+                                       GLYPHMETRICSFLOAT*)
+{
+    missingCode(__LINE__);
+}
+
+BOOL wglRekorder::wcgmDescribeLayerPlane(char const*, unsigned int, HDC, int, int, UINT, LAYERPLANEDESCRIPTOR*)
+{
+    missingCode(__LINE__);
+}
+
+int wglRekorder::wcgmSetLayerPaletteEntries(char const*, unsigned int, HDC, int, int, int, COLORREF const*)
+{
+    missingCode(__LINE__);
+}
+
+int wglRekorder::wcgmGetLayerPaletteEntries(char const*, unsigned int, HDC, int, int, int, COLORREF*)
+{
+    missingCode(__LINE__);
+}
+
+BOOL wglRekorder::wcgmRealizeLayerPalette(char const*, unsigned int, HDC, int, BOOL)
+{
+    missingCode(__LINE__);
+}
+
+BOOL wglRekorder::wcgmSwapLayerBuffers(char const* file, unsigned int line, HDC hdc, UINT planes)
+{
+    wglInterceptor& next = nextInterceptor();
+    if (out_ != nullptr) {
+        handle(*out_, "wglSwapLayerBuffers((HDC)0x", hdc);
+        put(*out_, ", ");
+        number(*out_, planes);
+        put(*out_, ");");
+        endStatement(*out_, file, line);
+    }
+    return next.wcgmSwapLayerBuffers(file, line, hdc, planes);
+}
+
+DWORD wglRekorder::wcgmSwapMultipleBuffers(char const*, unsigned int, UINT, WGLSWAP const*)
+{
+    missingCode(__LINE__);
+}
+
+} // namespace ZYR::OGL
