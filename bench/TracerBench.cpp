@@ -14,6 +14,8 @@
 // the wrapper's on the same calls: a token line (glActiveTexture) and a
 // float-heavy line (glColor4f between glBegin and glEnd).
 
+#include "DiscardBuffer.h"
+
 #include "zyr_ogl/LibraryOGL.h"
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
 #include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
@@ -35,7 +37,6 @@
 #include <map>
 #include <ostream>
 #include <random>
-#include <streambuf>
 #include <string>
 
 namespace {
@@ -43,25 +44,6 @@ namespace {
 using ZYR::OGL::OpenGLInterceptor;
 using ZYR::OGL::OpenGLTracer;
 using Clock = std::chrono::steady_clock;
-
-// A stream buffer that drops what it holds whenever it is full.
-class DiscardBuffer : public std::streambuf {
-public:
-    DiscardBuffer() { setp(buffer_, buffer_ + sizeof buffer_); }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        setp(buffer_, buffer_ + sizeof buffer_);
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            sputc(traits_type::to_char_type(c));
-        }
-        return traits_type::not_eof(c);
-    }
-
-private:
-    char buffer_[4096];
-};
 
 char pixels[4];
 
@@ -296,7 +278,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    DiscardBuffer discard;
+    zyr_bench::DiscardBuffer discard;
     std::ostream discarding(&discard);
     std::string const path = (std::filesystem::temp_directory_path()
                               / ("zyr_bench_tracer_" + std::to_string(std::random_device()()) + ".txt"))
