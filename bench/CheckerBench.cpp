@@ -1,11 +1,14 @@
-// What the GL error checker costs: cheap GL calls made directly, through the
-// checker, and through the checker with a decorator on top that adds
-// nothing, on a real context (llvmpipe). After the runs the ratios to the
-// direct call are printed.
+// What the GL error checker costs: cheap GL calls made on the driver's own
+// functions, through the platform layer's exports, through the checker, and
+// through the checker with a decorator on top that adds nothing, on a real
+// context (llvmpipe). After the runs the ratios to the driver's own calls are
+// printed, with the bound each checked call is held to.
 //
+// Every road makes what the checker makes: outside glBegin/glEnd the call and
+// one glGetError, inside only the call.
 // - glColor4f between glBegin and glEnd: the checker asks GL for no error
 //   there, so this is the cost of the chain itself.
-// - glGetIntegerv outside glBegin/glEnd: the checker's one glGetError.
+// - glGetIntegerv outside glBegin/glEnd, with the checker's one glGetError.
 // - glActiveTexture from the function table: also the lookup of the current
 //   context's extension manager on every call.
 // - ExtensionManager::Instance() alone, and the question to WGL it starts
@@ -24,6 +27,8 @@
 
 #include <GL/gl.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -37,8 +42,35 @@ using namespace ZYR::OGL;
 constexpr GLenum kMaxTextureSize = 0x0D33;
 constexpr GLenum kTexture0 = 0x84C0;
 
-enum Road { DIRECT, CHECKER, DECORATED };
-char const* const kRoadNames[] = {"direct", "checker", "checker+decorator"};
+enum Road { DRIVER, EXPORTS, CHECKER, DECORATED };
+char const* const kRoadNames[] = {"driver", "exports", "checker", "checker+decorator"};
+
+// The driver's own functions, from the library the platform layer loads
+// (dlopen hands out the same copy), so that no export lies in between.
+struct Driver {
+    Driver()
+    {
+        void* const library = dlopen("libOpenGL.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return;
+        begin = reinterpret_cast<void (*)(GLenum)>(dlsym(library, "glBegin"));
+        end = reinterpret_cast<void (*)()>(dlsym(library, "glEnd"));
+        color4f = reinterpret_cast<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>(dlsym(library, "glColor4f"));
+        getIntegerv = reinterpret_cast<void (*)(GLenum, GLint*)>(dlsym(library, "glGetIntegerv"));
+        getError = reinterpret_cast<GLenum (*)()>(dlsym(library, "glGetError"));
+    }
+    void (*begin)(GLenum) = nullptr;
+    void (*end)() = nullptr;
+    void (*color4f)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
+    void (*getIntegerv)(GLenum, GLint*) = nullptr;
+    GLenum (*getError)() = nullptr;
+};
+
+Driver const& driver()
+{
+    static Driver const functions;
+    return functions;
+}
 
 // The chain a benchmark calls through: the checker alone, or under a
 // forwarding decorator.
@@ -65,19 +97,26 @@ private:
 void color4f(benchmark::State& state, Road road)
 {
     Chain chain(road);
+    Driver const& gl = driver();
     float red = 0.f;
-    if (road == DIRECT)
+    if (road == DRIVER)
+        gl.begin(GL_POINTS);
+    else if (road == EXPORTS)
         glBegin(GL_POINTS);
     else
         chain->cgmBegin(__FILE__, __LINE__, GL_POINTS);
     for (auto _ : state) {
         red += 1e-6f;
-        if (road == DIRECT)
+        if (road == DRIVER)
+            gl.color4f(red, 0.f, 0.f, 1.f);
+        else if (road == EXPORTS)
             glColor4f(red, 0.f, 0.f, 1.f);
         else
             chain->cgmColor4f(__FILE__, __LINE__, red, 0.f, 0.f, 1.f);
     }
-    if (road == DIRECT)
+    if (road == DRIVER)
+        gl.end();
+    else if (road == EXPORTS)
         glEnd();
     else
         chain->cgmEnd(__FILE__, __LINE__);
@@ -86,25 +125,39 @@ void color4f(benchmark::State& state, Road road)
 void getIntegerv(benchmark::State& state, Road road)
 {
     Chain chain(road);
+    Driver const& gl = driver();
     GLint value = 0;
     for (auto _ : state) {
-        if (road == DIRECT)
+        if (road == DRIVER) {
+            gl.getIntegerv(kMaxTextureSize, &value);
+            benchmark::DoNotOptimize(gl.getError());
+        } else if (road == EXPORTS) {
             glGetIntegerv(kMaxTextureSize, &value);
-        else
+            benchmark::DoNotOptimize(glGetError());
+        } else {
             chain->cgmGetIntegerv(__FILE__, __LINE__, kMaxTextureSize, &value);
+        }
         benchmark::DoNotOptimize(value);
     }
 }
 
+// The table's entry is the driver's function itself, so the first two roads
+// differ only in their glGetError.
 void activeTexture(benchmark::State& state, Road road)
 {
     Chain chain(road);
+    Driver const& gl = driver();
     auto const function = ExtensionManager::Instance()->table().glActiveTexture;
     for (auto _ : state) {
-        if (road == DIRECT)
+        if (road == DRIVER) {
             function(kTexture0);
-        else
+            benchmark::DoNotOptimize(gl.getError());
+        } else if (road == EXPORTS) {
+            function(kTexture0);
+            benchmark::DoNotOptimize(glGetError());
+        } else {
             chain->cgmActiveTexture(__FILE__, __LINE__, kTexture0);
+        }
     }
 }
 
@@ -132,18 +185,29 @@ public:
         }
     }
 
-    void printRatios(std::vector<std::string> const& calls) const
+    // Each call's cost on the other roads against the driver's, and the
+    // bound of its checked call (none: 0).
+    struct Ratio {
+        std::string call;
+        double bound;
+    };
+    void printRatios(std::vector<Ratio> const& ratios) const
     {
-        std::printf("\nCost relative to the direct call (real time per call):\n");
-        for (std::string const& call : calls) {
-            auto const direct = nanoseconds_.find(call + "/" + kRoadNames[DIRECT]);
-            if (direct == nanoseconds_.end() || direct->second <= 0)
+        std::printf("\nCost relative to the driver's own calls (real time per call):\n");
+        for (Ratio const& ratio : ratios) {
+            auto const base = nanoseconds_.find(ratio.call + "/" + kRoadNames[DRIVER]);
+            if (base == nanoseconds_.end() || base->second <= 0)
                 continue;
-            std::printf("  %-14s", call.c_str());
-            for (Road road : {CHECKER, DECORATED}) {
-                auto const other = nanoseconds_.find(call + "/" + kRoadNames[road]);
+            std::printf("  %-16s", ratio.call.c_str());
+            for (Road road : {EXPORTS, CHECKER, DECORATED}) {
+                auto const other = nanoseconds_.find(ratio.call + "/" + kRoadNames[road]);
                 if (other != nanoseconds_.end())
-                    std::printf("  %s %.2fx", kRoadNames[road], other->second / direct->second);
+                    std::printf("  %s %.2fx", kRoadNames[road], other->second / base->second);
+            }
+            auto const checked = nanoseconds_.find(ratio.call + "/" + kRoadNames[CHECKER]);
+            if (ratio.bound > 0 && checked != nanoseconds_.end()) {
+                double const value = checked->second / base->second;
+                std::printf("  (checker at most %.1fx: %s)", ratio.bound, value <= ratio.bound ? "met" : "NOT MET");
             }
             std::printf("\n");
         }
@@ -164,12 +228,19 @@ int main(int argc, char** argv)
         ContextOffscreen context;
         context.makeCurrent();
 
-        std::vector<std::string> const calls = {"glColor4f", "glGetIntegerv", "glActiveTexture"};
+        if (driver().getError == nullptr) {
+            std::fprintf(stderr, "bench_checker: the driver's libOpenGL.so.0 cannot be loaded\n");
+            return 1;
+        }
+        // The checked call inside glBegin/glEnd and the cheap table call are
+        // held to their bounds; glGetIntegerv's own work varies with the driver.
+        std::vector<RatioReporter::Ratio> const ratios = {
+            {"glColor4f", 1.5}, {"glGetIntegerv", 0}, {"glActiveTexture", 2.0}};
         using Body = void (*)(benchmark::State&, Road);
         Body const bodies[] = {&color4f, &getIntegerv, &activeTexture};
-        for (size_t i = 0; i < calls.size(); ++i) {
-            for (Road road : {DIRECT, CHECKER, DECORATED})
-                benchmark::RegisterBenchmark((calls[i] + "/" + kRoadNames[road]).c_str(), bodies[i], road);
+        for (size_t i = 0; i < ratios.size(); ++i) {
+            for (Road road : {DRIVER, EXPORTS, CHECKER, DECORATED})
+                benchmark::RegisterBenchmark((ratios[i].call + "/" + kRoadNames[road]).c_str(), bodies[i], road);
         }
         benchmark::RegisterBenchmark("ExtensionManager::Instance", &managerLookup);
         benchmark::RegisterBenchmark("wglGetCurrentContext", &currentContext);
@@ -180,7 +251,7 @@ int main(int argc, char** argv)
         } else {
             RatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            reporter.printRatios(calls);
+            reporter.printRatios(ratios);
         }
         benchmark::Shutdown();
         wglMakeCurrent(NULL, NULL);

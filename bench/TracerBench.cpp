@@ -7,19 +7,36 @@
 // interceptor below directly, and the plain insertions of the same lines;
 // the counter tracer/plain is (traced - direct) / plain: 1 means the tracer
 // adds nothing to the stream's own work, 2 that it doubles it.
+//
+// Where apitrace's EGL wrapper is installed (Debian apitrace-tracers), the
+// program also runs itself twice as a GL client, once under the wrapper
+// writing its binary trace, and prints the tracer's own cost per call against
+// the wrapper's on the same calls: a token line (glActiveTexture) and a
+// float-heavy line (glColor4f between glBegin and glEnd).
 
+#include "DiscardBuffer.h"
+
+#include "zyr_ogl/LibraryOGL.h"
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
 #include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
+#include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+
+#include "zyr_core/CoreLibrary.h"
 
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <random>
-#include <streambuf>
 #include <string>
 
 namespace {
@@ -27,25 +44,6 @@ namespace {
 using ZYR::OGL::OpenGLInterceptor;
 using ZYR::OGL::OpenGLTracer;
 using Clock = std::chrono::steady_clock;
-
-// A stream buffer that drops what it holds whenever it is full.
-class DiscardBuffer : public std::streambuf {
-public:
-    DiscardBuffer() { setp(buffer_, buffer_ + sizeof buffer_); }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        setp(buffer_, buffer_ + sizeof buffer_);
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            sputc(traits_type::to_char_type(c));
-        }
-        return traits_type::not_eof(c);
-    }
-
-private:
-    char buffer_[4096];
-};
 
 char pixels[4];
 
@@ -57,18 +55,23 @@ struct Case {
 };
 
 Case const cases[] = {
+    {"ActiveTexture",
+     [](OpenGLInterceptor& gl) { gl.cgmActiveTexture("scene.cpp", 42, 0x84C0); },
+     [](std::ostream& out) {
+         out << "scene.cpp" << ":" << 42u << ": " << "glActiveTexture(" << "GL_TEXTURE0" << ")\n";
+     }},
+    {"Color4f",
+     [](OpenGLInterceptor& gl) { gl.cgmColor4f("scene.cpp", 42, 0.2f, 0.4f, 0.6f, 1.0f); },
+     [](std::ostream& out) {
+         out << "scene.cpp" << ":" << 42u << ": " << "glColor4f(" << "makeFloat(" << 1045220557 << ") /* "
+             << 0.2f << " */" << ", " << "makeFloat(" << 1053609165 << ") /* " << 0.4f << " */" << ", "
+             << "makeFloat(" << 1058642330 << ") /* " << 0.6f << " */" << ", " << "makeFloat(" << 1065353216
+             << ") /* " << 1.0f << " */" << ")\n";
+     }},
     {"BindTexture",
      [](OpenGLInterceptor& gl) { gl.cgmBindTexture("scene.cpp", 42, 0x0DE1, 7); },
      [](std::ostream& out) {
          out << "scene.cpp" << ":" << 42u << ": " << "glBindTexture(" << "GL_TEXTURE_2D" << ", " << 7u << ")\n";
-     }},
-    {"ClearColor",
-     [](OpenGLInterceptor& gl) { gl.cgmClearColor("scene.cpp", 42, 1.0f, 0.5f, 0.25f, 0.0f); },
-     [](std::ostream& out) {
-         out << "scene.cpp" << ":" << 42u << ": " << "glClearColor(" << "makeFloat(" << 1065353216 << ") /* "
-             << 1.0f << " */" << ", " << "makeFloat(" << 1056964608 << ") /* " << 0.5f << " */" << ", "
-             << "makeFloat(" << 1048576000 << ") /* " << 0.25f << " */" << ", " << "makeFloat(" << 0
-             << ") /* " << 0.0f << " */" << ")\n";
      }},
     {"TexImage2D",
      [](OpenGLInterceptor& gl) {
@@ -93,8 +96,13 @@ double seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// The tracer's own work per call, (traced - direct) / calls, by benchmark
+// name ("ActiveTexture/file"); the last run of each benchmark stays.
+std::map<std::string, double> ownNanoseconds;
+
 // `rewind` runs between batches, untimed: it keeps a file from growing.
-void trace(benchmark::State& state, Case const& c, std::ostream& out, void (*rewind)(std::ostream&))
+void trace(benchmark::State& state, Case const& c, std::string const& name, std::ostream& out,
+           void (*rewind)(std::ostream&))
 {
     constexpr int batch = 256;
     ZYR::OGL::testing::RecordingInterceptor below;
@@ -123,18 +131,154 @@ void trace(benchmark::State& state, Case const& c, std::ostream& out, void (*rew
     }
     state.counters["calls/s"] = benchmark::Counter(double(state.iterations()) * batch, benchmark::Counter::kIsRate);
     state.counters["tracer/plain"] = plain > 0 ? (traced - direct) / plain : 0;
+    if (state.iterations() > 0)
+        ownNanoseconds[name] = (traced - direct) * 1e9 / (double(state.iterations()) * batch);
+}
+
+// ---------------------------------------------------------------------------
+// apitrace on the same calls.
+
+constexpr char const* kGLCallsOption = "--gl-calls";
+constexpr int kGLCalls = 200000;
+
+// The client: on a context of the library, glActiveTexture and glColor4f
+// between glBegin and glEnd, each kGLCalls times, through the functions
+// eglGetProcAddress hands out (the wrapper's own, when it is preloaded).
+// Prints the nanoseconds per call of each.
+int runGLCalls()
+{
+    using Clock = std::chrono::steady_clock;
+    ZYR::Core::Library::initialize();
+    ZYR::OGL::Library::initialize(ZYR::OGL::Library::InitOptions());
+    int status = 1;
+    {
+        ZYR::OGL::ContextOffscreen context;
+        context.makeCurrent();
+        using ProcAddress = void (*(*)(char const*))();
+        auto const procAddress = reinterpret_cast<ProcAddress>(dlsym(RTLD_DEFAULT, "eglGetProcAddress"));
+        if (procAddress != nullptr) {
+            auto const activeTexture = reinterpret_cast<void (*)(unsigned)>(procAddress("glActiveTexture"));
+            auto const begin = reinterpret_cast<void (*)(unsigned)>(procAddress("glBegin"));
+            auto const end = reinterpret_cast<void (*)()>(procAddress("glEnd"));
+            auto const color4f = reinterpret_cast<void (*)(float, float, float, float)>(procAddress("glColor4f"));
+            if (activeTexture && begin && end && color4f) {
+                Clock::time_point const t0 = Clock::now();
+                for (int i = 0; i < kGLCalls; ++i)
+                    activeTexture(0x84C0);
+                Clock::time_point const t1 = Clock::now();
+                begin(0);
+                for (int i = 0; i < kGLCalls; ++i)
+                    color4f(0.2f, 0.4f, 0.6f, 1.0f);
+                end();
+                Clock::time_point const t2 = Clock::now();
+                std::printf("%f %f\n", seconds(t1 - t0) * 1e9 / kGLCalls, seconds(t2 - t1) * 1e9 / kGLCalls);
+                status = 0;
+            }
+        }
+        wglMakeCurrent(NULL, NULL);
+    }
+    ZYR::OGL::Library::terminate();
+    ZYR::Core::Library::terminate();
+    return status;
+}
+
+// Runs the client, under the wrapper when one is given; false when it fails.
+bool clientRun(std::string const& wrapper, std::string const& traceFile, double& activeTexture, double& color4f)
+{
+    std::string command;
+    if (!wrapper.empty())
+        command = "TRACE_FILE='" + traceFile + "' LD_PRELOAD='" + wrapper + "' ";
+    command += "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' " + kGLCallsOption + " 2>/dev/null";
+    FILE* const pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return false;
+    bool const read = std::fscanf(pipe, "%lf %lf", &activeTexture, &color4f) == 2;
+    return pclose(pipe) == 0 && read;
+}
+
+// The least of three runs, as other work on the machine only adds time.
+bool clientNanoseconds(std::string const& wrapper, std::string const& traceFile, double& activeTexture,
+                       double& color4f)
+{
+    for (int run = 0; run < 3; ++run) {
+        double active = 0, color = 0;
+        if (!clientRun(wrapper, traceFile, active, color))
+            return false;
+        activeTexture = run == 0 ? active : std::min(activeTexture, active);
+        color4f = run == 0 ? color : std::min(color4f, color);
+    }
+    return true;
+}
+
+std::string apitraceWrapper()
+{
+    if (char const* given = std::getenv("ZYR_APITRACE_WRAPPER"))
+        return given;
+    for (char const* path : {"/usr/lib/x86_64-linux-gnu/apitrace/wrappers/egltrace.so",
+                             "/usr/lib/apitrace/wrappers/egltrace.so"}) {
+        if (std::filesystem::exists(path))
+            return path;
+    }
+    return "";
+}
+
+void printAgainstApitrace()
+{
+    std::string const wrapper = apitraceWrapper();
+    if (wrapper.empty()) {
+        std::printf("\napitrace's EGL wrapper is not installed (Debian apitrace-tracers): no comparison.\n");
+        return;
+    }
+    std::string const traceFile = (std::filesystem::temp_directory_path()
+                                   / ("zyr_bench_apitrace_" + std::to_string(std::random_device()()) + ".trace"))
+                                      .string();
+    double plainActive = 0, plainColor = 0, tracedActive = 0, tracedColor = 0;
+    bool const ran = clientNanoseconds("", traceFile, plainActive, plainColor)
+                     && clientNanoseconds(wrapper, traceFile, tracedActive, tracedColor);
+    std::error_code ignored;
+    std::filesystem::remove(traceFile, ignored);
+    if (!ran) {
+        std::printf("\napitrace (%s) did not run the GL client: no comparison.\n", wrapper.c_str());
+        return;
+    }
+    struct Row {
+        char const* call;
+        char const* line;
+        double apitrace;
+        double discardBound;
+        double fileBound;
+    };
+    Row const rows[] = {
+        {"ActiveTexture", "token line", tracedActive - plainActive, 0.5, 0.5},
+        {"Color4f", "float-heavy line", tracedColor - plainColor, 0.5, 1.0},
+    };
+    std::printf("\nThe tracer's own work per call against apitrace's (%s, binary trace file):\n", wrapper.c_str());
+    for (Row const& row : rows) {
+        std::printf("  gl%-14s (%s): apitrace %.0f ns\n", row.call, row.line, row.apitrace);
+        for (auto const& [stream, bound] : {std::pair<char const*, double>{"discard", row.discardBound},
+                                            std::pair<char const*, double>{"file", row.fileBound}}) {
+            auto const own = ownNanoseconds.find(std::string(row.call) + "/" + stream);
+            if (own == ownNanoseconds.end() || row.apitrace <= 0)
+                continue;
+            double const ratio = own->second / row.apitrace;
+            std::printf("    tracer into %-7s %6.0f ns  %.2fx apitrace  (at most %.1fx: %s)\n", stream, own->second,
+                        ratio, bound, ratio <= bound ? "met" : "NOT MET");
+        }
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], kGLCallsOption) == 0)
+        return runGLCalls();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
 
-    DiscardBuffer discard;
+    zyr_bench::DiscardBuffer discard;
     std::ostream discarding(&discard);
     std::string const path = (std::filesystem::temp_directory_path()
                               / ("zyr_bench_tracer_" + std::to_string(std::random_device()()) + ".txt"))
@@ -146,14 +290,16 @@ int main(int argc, char** argv)
     }
 
     for (Case const& c : cases) {
-        benchmark::RegisterBenchmark((std::string("Trace/") + c.name + "/discard").c_str(),
-                                     [&c, &discarding](benchmark::State& state) {
-                                         trace(state, c, discarding, [](std::ostream&) {});
+        std::string const discardName = std::string(c.name) + "/discard";
+        std::string const fileName = std::string(c.name) + "/file";
+        benchmark::RegisterBenchmark(("Trace/" + discardName).c_str(),
+                                     [&c, &discarding, discardName](benchmark::State& state) {
+                                         trace(state, c, discardName, discarding, [](std::ostream&) {});
                                      })
             ->UseManualTime();
-        benchmark::RegisterBenchmark((std::string("Trace/") + c.name + "/file").c_str(),
-                                     [&c, &file](benchmark::State& state) {
-                                         trace(state, c, file, [](std::ostream& out) { out.seekp(0); });
+        benchmark::RegisterBenchmark(("Trace/" + fileName).c_str(),
+                                     [&c, &file, fileName](benchmark::State& state) {
+                                         trace(state, c, fileName, file, [](std::ostream& out) { out.seekp(0); });
                                      })
             ->UseManualTime();
     }
@@ -161,5 +307,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     file.close();
     std::filesystem::remove(path);
+    // A filtered run (the test suite's short one) measures no comparison.
+    if (ownNanoseconds.count("ActiveTexture/discard") != 0 && ownNanoseconds.count("Color4f/file") != 0)
+        printAgainstApitrace();
     return 0;
 }

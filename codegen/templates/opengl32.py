@@ -36,7 +36,7 @@ extern "C" {
 
 FORWARDER = """\
 %(result)s APIENTRY %(name)s(%(params)s) {
-  return reinterpret_cast<%(result)s(APIENTRYP)(%(types)s)>(::ZYR::platform::detail::gl11Entry(%(slot)d))(%(args)s);
+  return reinterpret_cast<%(result)s(APIENTRYP)(%(types)s)>(::ZYR::platform::detail::gl11Target(%(slot)d))(%(args)s);
 }
 """
 

@@ -58,7 +58,7 @@ def _definition(f):
     lines = ["%s OpenGLTracer::%s(%s)" % (f.result_cpp.cpp(), f.entry, f.cpp_params()),
              "{",
              "    OpenGLInterceptor& below = nextInterceptor();",
-             "    std::ostream& out = *out_;",
+             "    traceform::Line out(*out_);",
              '    traceform::frame(out, file, line, "%s(");' % f.name]
     for i, p in enumerate(f.params):
         check_form(f, p)

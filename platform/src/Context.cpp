@@ -122,6 +122,8 @@ BOOL WINAPI wglDeleteContext(HGLRC hglrc) {
 }
 
 HGLRC WINAPI wglGetCurrentContext(void) {
+  // Until a test uses a seam nothing is counted or replaced: one load.
+  if (!seamsInUse()) return tState.pair.context;
   ZYR_CALL_COUNTED_BY_THREAD("wglGetCurrentContext");
   if (auto f = call.replacement(&wglGetCurrentContext)) return f();
   return current().context;

@@ -30,6 +30,15 @@ namespace detail {
 // ---------------------------------------------------------------------------
 // Calls: counting, replacement by tests, injected failures.
 
+// Whether a test has used any seam of zyr_platform/Testing.h; every seam
+// function sets it, and it stays set. Until then no call is counted and no
+// replacement is looked for: an exported function takes the direct road (an
+// OpenGL 1.1 export is one indirect call into the driver), so a program
+// without tests pays nothing for the seams.
+extern std::atomic<bool> gSeamsInUse;
+inline bool seamsInUse() { return gSeamsInUse.load(std::memory_order_acquire); }
+void useSeams();
+
 // A counter of one thread's calls of one function (see ThreadCounter).
 struct CounterSlot {
   std::atomic<unsigned> calls{0};
@@ -104,7 +113,7 @@ private:
 #define ZYR_CALL_COUNTED_BY_THREAD(function)                                        \
   static ::ZYR::platform::detail::CallSite callSite_(function);                      \
   static ZYR_THREAD_LOCAL_HOT ::ZYR::platform::detail::ThreadCounter threadCounter_{nullptr}; \
-  threadCounter_.add(callSite_);                                                     \
+  if (::ZYR::platform::detail::seamsInUse()) threadCounter_.add(callSite_);          \
   ::ZYR::platform::detail::Call call(callSite_, ::ZYR::platform::detail::Call::COUNTED_BY_THREAD)
 
 // The top of an exported function, named once so that its count and its
@@ -375,11 +384,23 @@ struct WGLFunction {
 std::vector<WGLFunction> const& wglFunctions();
 
 // The target of an exported OpenGL 1.1 function, by its position in kGL11Names.
+// On the direct road it is the driver's function. Until the driver's
+// functions are read, and for good once a test used a seam, the road is
+// armed: each call goes through gl11Entry, which counts it and looks for a
+// test's replacement and the device simulation.
+enum GL11Road : int { GL11_UNREAD, GL11_DIRECT, GL11_ARMED };
+extern std::atomic<int> gGL11Road;
+extern std::array<void*, kGL11Count> gGL11Driver;  // written once, before the road turns direct
 void* gl11Entry(unsigned slot);
+inline void* gl11Target(unsigned slot) {
+  if (gGL11Road.load(std::memory_order_acquire) == GL11_DIRECT) return gGL11Driver[slot];
+  return gl11Entry(slot);
+}
 // GL 1.1 replacements made with kAllDevices, and the calls of each export.
 extern std::array<std::atomic<void*>, kGL11Count> gGL11Replacements;
 extern std::array<std::atomic<unsigned>, kGL11Count> gGL11Counts;
 void queueErrors(std::vector<unsigned> const& codes);
+void armIntegers();  // glGetIntegerv looks at its device's values from now on
 void resetGL();
 
 // Bookkeeping of calls (Kernel.cpp).

@@ -66,6 +66,14 @@ Injection const* takeOne(CallTables& t, std::string const& name) {
 
 void setError(DWORD code) { tLastError = code; }
 
+std::atomic<bool> gSeamsInUse{false};
+
+void useSeams() {
+  if (seamsInUse()) return;
+  gSeamsInUse.store(true, std::memory_order_release);
+  gGL11Road.store(GL11_ARMED, std::memory_order_release);
+}
+
 CallSite::CallSite(char const* function) : name(function) {
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
@@ -131,7 +139,7 @@ void ThreadCounter::take(CallSite& site) {
 }
 
 Call::Call(CallSite& site, Counting counting) {
-  if (counting == COUNTS) site.count.fetch_add(1, std::memory_order_relaxed);
+  if (counting == COUNTS && seamsInUse()) site.count.fetch_add(1, std::memory_order_relaxed);
   if (!gArranged.load(std::memory_order_acquire)) return;
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
@@ -178,6 +186,7 @@ void setInjection(std::string const& name, unsigned count, DWORD code) {
 // Takes one injected failure of a function that does not go through Call (the
 // OpenGL exports).
 bool takeInjection(std::string const& name) {
+  if (!gArranged.load(std::memory_order_acquire)) return false;
   CallTables& t = callTables();
   std::lock_guard<std::mutex> lock(t.mutex);
   return takeOne(t, name) != nullptr;

@@ -1,4 +1,5 @@
-// The test seams declared in zyr_platform/Testing.h.
+// The test seams declared in zyr_platform/Testing.h. Each one first notes
+// that seams are in use, which arms the counters and the replacement lookups.
 
 #include "Internal.h"
 
@@ -38,31 +39,46 @@ void setString(int device, unsigned name, std::optional<std::string> const& text
 
 }  // namespace
 
-void setDisplayDevices(std::vector<DisplayDevice> const& devices) { setDevices(devices); }
+void setDisplayDevices(std::vector<DisplayDevice> const& devices) {
+  useSeams();
+  setDevices(devices);
+}
 
 std::vector<DisplayDevice> displayDevices() {
+  useSeams();
   std::vector<DisplayDevice> out;
   for (DevicePtr const& d : allDevices()) out.push_back(d->config);
   return out;
 }
 
-void setGLString(int device, unsigned name, std::string const& text) { setString(device, name, text); }
+void setGLString(int device, unsigned name, std::string const& text) {
+  useSeams();
+  setString(device, name, text);
+}
 
-void setGLStringNull(int device, unsigned name) { setString(device, name, std::nullopt); }
+void setGLStringNull(int device, unsigned name) {
+  useSeams();
+  setString(device, name, std::nullopt);
+}
 
 void setGLInteger(int device, unsigned pname, int value) {
+  useSeams();
+  armIntegers();
   forDevices(device, [&](Device& d) { d.glIntegers[pname] = value; });
 }
 
 void setWGLExtensions(int device, std::string const& extensions) {
+  useSeams();
   forDevices(device, [&](Device& d) { d.wglExtensions = extensions; });
 }
 
 void hideFunction(int device, std::string const& name) {
+  useSeams();
   forDevices(device, [&](Device& d) { d.hidden.insert(name); });
 }
 
 void replaceFunction(int device, std::string const& name, void* function) {
+  useSeams();
   int const slot = gl11Slot(name);
   if (device == kAllDevices) {
     setGlobalReplacement(name, function);
@@ -79,30 +95,41 @@ void replaceFunction(int device, std::string const& name, void* function) {
 }
 
 void failNextCalls(std::string const& function, unsigned count, DWORD errorCode) {
+  useSeams();
   setInjection(function, count, errorCode);
 }
 
-void queueGLErrors(std::vector<unsigned> const& codes) { queueErrors(codes); }
+void queueGLErrors(std::vector<unsigned> const& codes) {
+  useSeams();
+  queueErrors(codes);
+}
 
 unsigned callCount(std::string const& function) {
+  useSeams();
   int const slot = gl11Slot(function);
   return slot >= 0 ? gGL11Counts[slot].load() : countedCalls(function);
 }
 
 void resetCallCounts() {
+  useSeams();
   resetCounts();
   for (auto& c : gGL11Counts) c.store(0);
 }
 
-void reuseHandles(bool enable) { setHandleReuse(enable); }
+void reuseHandles(bool enable) {
+  useSeams();
+  setHandleReuse(enable);
+}
 
 unsigned swapCount(HDC dc) {
+  useSeams();
   Lock lock(tables().mutex);
   DeviceContext* d = findDC(dc);
   return d ? d->swaps : 0;
 }
 
 void reset() {
+  useSeams();
   resetDevices();
   resetCalls();
   resetGL();

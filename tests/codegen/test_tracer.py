@@ -26,7 +26,7 @@ class Tracer(GeneratedEntries):
             "std::int64_t size, void const* data, unsigned int usage)\n"
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
-            "    std::ostream& out = *out_;\n"
+            "    traceform::Line out(*out_);\n"
             '    traceform::frame(out, file, line, "glBufferData(");\n'
             "    traceform::token(out, target);\n"
             "    traceform::separator(out);\n"
@@ -43,7 +43,7 @@ class Tracer(GeneratedEntries):
             "unsigned int programObj, char const* name)\n"
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
-            "    std::ostream& out = *out_;\n"
+            "    traceform::Line out(*out_);\n"
             '    traceform::frame(out, file, line, "glGetUniformLocationARB(");\n'
             "    traceform::handle(out, programObj);\n"
             "    traceform::separator(out);\n"

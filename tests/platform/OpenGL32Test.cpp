@@ -125,7 +125,7 @@ TEST_F(PlatformOpenGL32Test, GoldenLinesOfTheGeneratedExports) {
   for (std::string line; std::getline(in, line);) lines.insert(line);
   char const* const golden[] = {
       "const GLubyte * APIENTRY glGetString(GLenum a0) {",
-      "  return reinterpret_cast<const GLubyte *(APIENTRYP)(GLenum)>(::ZYR::platform::detail::gl11Entry(117))(a0);",
+      "  return reinterpret_cast<const GLubyte *(APIENTRYP)(GLenum)>(::ZYR::platform::detail::gl11Target(117))(a0);",
       "void APIENTRY glCallLists(GLsizei a0, GLenum a1, const void *a2) {",
       "void APIENTRY glAccum(GLenum a0, GLfloat a1) {",
       "    \"glAccum\",",

@@ -89,21 +89,17 @@ void readNumber(VersionStream& stream, String const& piece, Number& out)
 }
 
 // The calling thread's last successful lookup of a context: the context (not
-// null once filled), its manager and the map's count before the find.
+// null once filled), its manager, the manager's table and the map's count
+// before the find. Plain data with a constant initialiser, so reading it
+// needs no guard; the default thread-local model, so that a host may load
+// the library late (dlopen) and still have room for it.
 struct LastLookup {
     HGLRC context;
     ExtensionManager* manager;
+    FunctionTable const* table;
     std::uint64_t generation;
 };
-// In the static TLS block where the compiler lets us choose: reading it is
-// then one load rather than a call. It is small enough to find room there
-// even when the library is loaded late.
-#if defined(__GNUC__)
-#define ZYR_STATIC_TLS __attribute__((tls_model("initial-exec")))
-#else
-#define ZYR_STATIC_TLS
-#endif
-thread_local LastLookup tLastLookup ZYR_STATIC_TLS = {nullptr, nullptr, 0};
+thread_local LastLookup tLastLookup = {nullptr, nullptr, nullptr, 0};
 
 } // namespace
 
@@ -243,11 +239,24 @@ ExtensionManager* ExtensionManager::Instance()
         if (perContextMap_.find(entry, current)) {
             ExtensionManager* const manager = entry->second;
             if (current != nullptr)
-                last = LastLookup{current, manager, generation};
+                last = LastLookup{current, manager, manager->tableExt_.get(), generation};
             return manager;
         }
     }
     throw InternalException(kUnit, __LINE__, "currentContext either not created with ZYR::OGL");
+}
+
+FunctionTable const& internal::currentTable()
+{
+    // The hit path of Instance() and table(): one compare with the thread's
+    // last lookup. Anything else (another context, a changed map, no context,
+    // a manager without a table) takes the whole road, which also throws.
+    HGLRC const current = wglGetCurrentContext();
+    LastLookup const& last = tLastLookup;
+    if (current != nullptr && current == last.context
+        && ExtensionManager::perContextMap_.generation() == last.generation && last.table != nullptr)
+        return *last.table;
+    return ExtensionManager::Instance()->table();
 }
 
 FunctionTable const& ExtensionManager::table() const

@@ -30,6 +30,13 @@ class ContextWrapped;
 class FunctionTable;
 class Library;
 
+namespace internal {
+// The function table of the calling thread's current context, as
+// ExtensionManager::Instance()->table() answers it: the error checker's
+// lookup on every call beyond OpenGL 1.1, kept short for the common case.
+FunctionTable const& currentTable();
+} // namespace internal
+
 // What OpenGL offers on one display device: the version, the vendor, the set
 // of supported versions and extensions, and the function table with the
 // device's entry points. The library makes one manager per display device and
@@ -119,6 +126,7 @@ private:
     friend class ContextWindowed;
     friend class ContextOffscreen;
     friend class ContextWrapped;
+    friend FunctionTable const& internal::currentTable();
 
     using ExtensionSet = std::set<teExtension, std::less<teExtension>, ZYRAllocator<teExtension>>;
     using WordList = std::vector<String, ZYRAllocator<String>>;

@@ -2,6 +2,7 @@
 
 #include "zyr_ogl/Export.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace ZYR::OGL {
@@ -24,8 +25,13 @@ public:
 
     virtual ~OpenGLInterceptor();
 
-    // The top of the chain; creates the error checker on first use.
-    static OpenGLInterceptor* Instance();
+    // The top of the chain; creates the error checker on first use. Every GL
+    // call of a host reads it, so the read is inline: one load.
+    static OpenGLInterceptor* Instance()
+    {
+        OpenGLInterceptor* const top = gInterceptor.load(std::memory_order_acquire);
+        return top != nullptr ? top : createInstance();
+    }
     // Pushes a decorator: its next interceptor becomes the current top.
     void addInterceptor(OpenGLInterceptorDecorator* decorator);
     // Pops the top decorator and hands it back; null when none is pushed.
@@ -40,7 +46,10 @@ protected:
     OpenGLInterceptor(OpenGLInterceptor const&) = default;
 
 private:
-    static OpenGLInterceptor* gInterceptor;
+    // The first use: makes exactly one checker, however many threads ask at once.
+    static OpenGLInterceptor* createInstance();
+
+    static std::atomic<OpenGLInterceptor*> gInterceptor;
 };
 
 // Base of the decorators (tracer, recorder, the host's own): holds the next

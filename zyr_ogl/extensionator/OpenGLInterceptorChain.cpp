@@ -11,11 +11,11 @@ constexpr char const* kUnit = "zyr_ogl/extensionator/OpenGLInterceptor";
 using Chain = internal::InterceptorChain<OpenGLInterceptor, OpenGLInterceptorDecorator, OpenGLErrorChecker>;
 } // namespace
 
-OpenGLInterceptor* OpenGLInterceptor::gInterceptor = nullptr;
+std::atomic<OpenGLInterceptor*> OpenGLInterceptor::gInterceptor{nullptr};
 
-OpenGLInterceptor* OpenGLInterceptor::Instance()
+OpenGLInterceptor* OpenGLInterceptor::createInstance()
 {
-    return Chain::instance(gInterceptor, kUnit, __LINE__);
+    return Chain::create(gInterceptor, kUnit, __LINE__);
 }
 
 void OpenGLInterceptor::addInterceptor(OpenGLInterceptorDecorator* decorator)

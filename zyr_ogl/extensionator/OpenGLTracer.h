@@ -12,9 +12,10 @@ namespace OGL {
 // "<file>:<line>: gl<Name>(<arguments>)", to a stream the client owns, then
 // hands the call on unchanged and returns its result unchanged.
 //
-// Every piece of a line is a separate insertion under the stream's current
-// settings; the tracer never flushes the stream, never changes its settings
-// and allocates nothing. The whole line is written before the call goes on,
+// Every line is written as the stream's own insertions of its pieces would
+// write it under the stream's current settings (in its default state without
+// them, and faster: OpenGLTracerForms.h); the tracer never flushes the
+// stream, never changes its settings and allocates nothing. The whole line is written before the call goes on,
 // so when an interceptor below throws, the failing call's line is already in
 // the stream. Nothing is caught.
 class ZYR_OGL_API OpenGLTracer : public OpenGLInterceptorDecorator {

@@ -1,12 +1,20 @@
 #pragma once
 
 // How the tracer writes each piece of a trace line. Every writer but the
-// pointer's inserts straight into the stream with the stream's own formatted
-// insertion, so the stream's flags, precision, fill and locale apply, and none
-// of them allocates or builds a string. The generated entries call one writer per argument.
+// pointer's inserts its pieces one by one into the stream, as the stream's
+// own formatted insertion writes them, so the stream's flags, precision,
+// width, fill and locale apply; the pointer's is unformatted. None of them
+// allocates or builds a string. The generated entries call one writer per
+// argument, through a Line.
+//
+// The writers take any output that inserts these pieces: a std::ostream
+// itself (every piece a formatted insertion), or a Line.
 
 #include "zyr_ogl/extensionator/TokenName.h"
+#include "zyr_ogl/extensionator/internal/NumberText.h"
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -15,68 +23,218 @@ namespace ZYR {
 namespace OGL {
 namespace traceform {
 
+// One trace line's way into its stream. When the stream is in its default
+// state as the line starts (numbertext::isDefaultState), numbers are
+// formatted with std::to_chars and the characters of each piece are
+// gathered on the stack and go in with one write: the same bytes the
+// stream's insertions would write, at a fraction of their cost. The pieces
+// are the frame, each argument with its separator, and the close. In any
+// other state every insertion is the stream's own formatted insertion.
+//
+// Either way the bytes reach the stream in their order and a piece at a time,
+// so a failed stream takes none and a throwing one stops the line at the
+// byte where it stops today (what is gathered then is dropped, not written).
+// The pieces leave the stream's state as they find it, so the choice holds
+// for the whole line. Nothing allocates.
+class Line {
+public:
+    explicit Line(std::ostream& out) : out_(out), plain_(numbertext::isDefaultState(out)), size_(0) {}
+    Line(Line const&) = delete;
+    Line& operator=(Line const&) = delete;
+
+    Line& operator<<(char const* text)
+    {
+        if (!plain_) {
+            out_ << text;
+            return *this;
+        }
+        // Copied as it is read: pieces are short, and a text of any length
+        // goes in whole, a room at a time.
+        for (; *text != '\0'; ++text) {
+            if (size_ == kRoom)
+                endPiece();
+            pending_[size_++] = *text;
+        }
+        return *this;
+    }
+    Line& operator<<(char c)
+    {
+        if (!plain_) {
+            out_ << c;
+            return *this;
+        }
+        if (size_ == kRoom)
+            endPiece();
+        pending_[size_++] = c;
+        return *this;
+    }
+    Line& operator<<(int value) { return number(value); }
+    Line& operator<<(unsigned int value) { return number(value); }
+    Line& operator<<(short value) { return number(value); }
+    Line& operator<<(unsigned short value) { return number(value); }
+    Line& operator<<(unsigned long long value) { return number(value); }
+    // A float is written as the double of the same value, as a stream does.
+    Line& operator<<(float value) { return floating(value); }
+    Line& operator<<(double value) { return floating(value); }
+
+    // Unformatted, as the stream's write: no width or fill applies.
+    Line& write(char const* text, std::streamsize size)
+    {
+        if (!plain_) {
+            out_.write(text, size);
+            return *this;
+        }
+        for (std::streamsize i = 0; i < size; ++i) {
+            if (size_ == kRoom)
+                endPiece();
+            pending_[size_++] = text[i];
+        }
+        return *this;
+    }
+
+    // Writes what the piece gathered.
+    void endPiece()
+    {
+        if (size_ != 0) {
+            out_.write(pending_, static_cast<std::streamsize>(size_));
+            size_ = 0;
+        }
+    }
+
+private:
+    // Numbers are formatted in place, with room for the longest.
+    char* room()
+    {
+        if (kRoom - size_ < numbertext::kCapacity)
+            endPiece();
+        return pending_ + size_;
+    }
+
+    template <class Integer>
+    Line& number(Integer value)
+    {
+        if (plain_) {
+            char* const at = room();
+            size_ = static_cast<std::size_t>(std::to_chars(at, at + numbertext::kCapacity, value).ptr - pending_);
+        } else {
+            out_ << value;
+        }
+        return *this;
+    }
+
+    template <class Floating>
+    Line& floating(Floating value)
+    {
+        if (!plain_) {
+            out_ << value;
+            return *this;
+        }
+        char* const at = room();
+        std::size_t written = numbertext::detail::sixDigits(value, at);
+        if (written == 0) {
+            numbertext::Text const text = numbertext::floating(value);
+            std::memcpy(at, text.data, text.size);
+            written = text.size;
+        }
+        size_ += written;
+        return *this;
+    }
+
+    static constexpr std::size_t kRoom = 160;
+
+    std::ostream& out_;
+    bool const plain_;
+    std::size_t size_;
+    char pending_[kRoom];
+};
+
+// The end of a piece: a Line writes what it gathered; a stream has nothing to do.
+inline void endPiece(Line& out)
+{
+    out.endPiece();
+}
+
+inline void endPiece(std::ostream&) {}
+
 // "<file>:<line>: " and the call's opening literal, such as "glBindTexture(".
 // A null file is written as an empty text: inserting a null char const*
 // would set badbit and silently lose every later line.
-inline void frame(std::ostream& out, char const* file, unsigned int line, char const* call)
+template <class Out>
+inline void frame(Out& out, char const* file, unsigned int line, char const* call)
 {
     out << (file != nullptr ? file : "") << ":" << line << ": " << call;
+    endPiece(out);
 }
 
-inline void separator(std::ostream& out)
+// Ends the argument before it: each argument and the separator before it
+// make one piece.
+template <class Out>
+inline void separator(Out& out)
 {
+    endPiece(out);
     out << ", ";
 }
 
-inline void close(std::ostream& out)
+// The last piece, written before the call goes on.
+template <class Out>
+inline void close(Out& out)
 {
     out << ")\n";
+    endPiece(out);
 }
 
 // E: the one name the token table keeps for the value.
-inline void token(std::ostream& out, unsigned int value)
+template <class Out>
+inline void token(Out& out, unsigned int value)
 {
     out << TokenName(value);
 }
 
 // B: "GL_TRUE" for any nonzero value.
-inline void boolean(std::ostream& out, unsigned char value)
+template <class Out>
+inline void boolean(Out& out, unsigned char value)
 {
     out << boolToString(value);
 }
 
 // U
-inline void unsignedInt(std::ostream& out, unsigned int value)
+template <class Out>
+inline void unsignedInt(Out& out, unsigned int value)
 {
     out << value;
 }
 
 // H
-inline void handle(std::ostream& out, unsigned int value)
+template <class Out>
+inline void handle(Out& out, unsigned int value)
 {
     out << "(GLhandleARB)" << value;
 }
 
 // I
-inline void signedInt(std::ostream& out, int value)
+template <class Out>
+inline void signedInt(Out& out, int value)
 {
     out << value;
 }
 
 // S
-inline void signedShort(std::ostream& out, short value)
+template <class Out>
+inline void signedShort(Out& out, short value)
 {
     out << value;
 }
 
 // US
-inline void unsignedShort(std::ostream& out, unsigned short value)
+template <class Out>
+inline void unsignedShort(Out& out, unsigned short value)
 {
     out << value;
 }
 
 // F: the exact bit pattern, then the value for the reader.
-inline void makeFloat(std::ostream& out, float value)
+template <class Out>
+inline void makeFloat(Out& out, float value)
 {
     std::int32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
@@ -84,31 +242,36 @@ inline void makeFloat(std::ostream& out, float value)
 }
 
 // FP: the float alone, as the stream writes a float.
-inline void plainFloat(std::ostream& out, float value)
+template <class Out>
+inline void plainFloat(Out& out, float value)
 {
     out << value;
 }
 
 // D
-inline void plainDouble(std::ostream& out, double value)
+template <class Out>
+inline void plainDouble(Out& out, double value)
 {
     out << value;
 }
 
 // W: the low 32 bits of a 64-bit size or offset, read as a signed int.
-inline void low32(std::ostream& out, long long value)
+template <class Out>
+inline void low32(Out& out, long long value)
 {
     out << static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
 }
 
 // Q
-inline void unsigned64(std::ostream& out, unsigned long long value)
+template <class Out>
+inline void unsigned64(Out& out, unsigned long long value)
 {
     out << value;
 }
 
 // C: the byte itself as one character, signed and unsigned bytes alike.
-inline void byte(std::ostream& out, char value)
+template <class Out>
+inline void byte(Out& out, char value)
 {
     out << value;
 }
@@ -117,7 +280,8 @@ inline void byte(std::ostream& out, char value)
 // unformatted from a local buffer, so the stream's base, flags and a pending
 // width neither change the form nor are changed (recorded text puts "0x" in
 // front of it, and padding there would not compile).
-inline void pointer(std::ostream& out, void const* value)
+template <class Out>
+inline void pointer(Out& out, void const* value)
 {
     static char const digits[] = "0123456789ABCDEF";
     char text[16];
@@ -130,7 +294,8 @@ inline void pointer(std::ostream& out, void const* value)
 }
 
 // T: a NUL-terminated name given to GL, bare; a null name in the pointer form.
-inline void text(std::ostream& out, char const* value)
+template <class Out>
+inline void text(Out& out, char const* value)
 {
     if (value != nullptr) {
         out << value;

@@ -4,6 +4,10 @@
 // display devices it reports, a device's GL strings and limits, the entry points
 // it offers, injected failures) while everything still runs on real GL. Only
 // tests include this header and link zyr_platform_testing.
+//
+// The seams are armed by the first call of any function below: until then
+// the layer counts no call and looks for no replacement, so a program that
+// never uses them takes the direct road on every call.
 
 #include <windows.h>
 
@@ -72,7 +76,8 @@ ZYR_PLATFORM_API void failNextCalls(std::string const& function, unsigned count,
 ZYR_PLATFORM_API void queueGLErrors(std::vector<unsigned> const& codes);
 
 // Calls of an exported function (Win32, WGL, OpenGL 1.1, gluErrorString) since
-// the start or the last resetCallCounts().
+// the seams were armed or the last resetCallCounts(); calls made before any
+// seam was used are not counted.
 ZYR_PLATFORM_API unsigned callCount(std::string const& function);
 ZYR_PLATFORM_API void resetCallCounts();
 

@@ -1,7 +1,10 @@
 #include "zyr_ogl/extensionator/internal/NumberText.h"
 
+#include "StreamStates.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -65,6 +68,52 @@ TEST(NumberText, FloatsAndDoublesAreWhatADefaultStreamWrites)
         float f;
         std::memcpy(&f, &low, sizeof f);
         ASSERT_EQ(streamed(f), str(ZYR::OGL::numbertext::floating(f))) << low;
+    }
+}
+
+// The fast road gives floating()'s text exactly: the corners of its own
+// arithmetic (ties of the sixth digit, a carry into a seventh, the edges of
+// its range), random bit patterns, and values spread evenly over its range.
+TEST(NumberText, FloatingFastIsFloatingsText)
+{
+    double const corners[] = {0.0, -0.0, 0.2, 1.0, 1e-38, -1e-38, 1.5e-38, 9.99999e-38, 9.99999e37, 1e38, 999999.5, 999999.49999,
+                              9999995.0, 99999.95, 0.000099999949999, 9.999995e-5, 1e-5, 1e-4, 123456.5,
+                              0.1234565, 1.0 / 3.0, 2.0 / 3.0, 1e-39, 1e300,
+                              std::numeric_limits<float>::denorm_min(),
+                              std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (double v : corners) {
+        EXPECT_EQ(str(ZYR::OGL::numbertext::floating(v)), str(ZYR::OGL::numbertext::floatingFast(v))) << v;
+        float const f = static_cast<float>(v);
+        EXPECT_EQ(str(ZYR::OGL::numbertext::floating(f)), str(ZYR::OGL::numbertext::floatingFast(f))) << f;
+    }
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> decades(-39.0, 39.0);
+    for (int i = 0; i < 400000; ++i) {
+        std::uint64_t const bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        ASSERT_EQ(str(ZYR::OGL::numbertext::floating(d)), str(ZYR::OGL::numbertext::floatingFast(d))) << bits;
+        std::uint32_t const low = static_cast<std::uint32_t>(bits);
+        float f;
+        std::memcpy(&f, &low, sizeof f);
+        ASSERT_EQ(str(ZYR::OGL::numbertext::floating(f)), str(ZYR::OGL::numbertext::floatingFast(f))) << low;
+        double const spread = (i % 2 ? -1 : 1) * std::pow(10.0, decades(random));
+        ASSERT_EQ(str(ZYR::OGL::numbertext::floating(spread)), str(ZYR::OGL::numbertext::floatingFast(spread)))
+            << spread;
+        // Six-digit decimals and the ties between them.
+        double const six = static_cast<double>(random() % 2000000) / 2.0 * std::pow(10.0, decades(random) / 4);
+        ASSERT_EQ(str(ZYR::OGL::numbertext::floating(six)), str(ZYR::OGL::numbertext::floatingFast(six))) << six;
+    }
+}
+
+// Only a stream whose own insertions write these texts is in the default state.
+TEST(NumberText, DefaultStateIsTheStateWhoseInsertionsWriteTheseTexts)
+{
+    for (zyr_test::StreamState const& state : zyr_test::streamStates()) {
+        std::ostringstream out;
+        state.apply(out);
+        EXPECT_EQ(state.isDefault, ZYR::OGL::numbertext::isDefaultState(out)) << state.name;
     }
 }
 

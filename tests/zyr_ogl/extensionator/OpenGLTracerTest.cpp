@@ -1,6 +1,7 @@
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
 
 #include "../FailureText.h"
+#include "StreamStates.h"
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
 
@@ -211,6 +212,121 @@ TEST(OpenGLTracer, EveryEntryWritesItsLineThenForwardsTheCallOnce)
             EXPECT_EQ(arguments[i] & mask, call.arguments[i]) << info.name << " argument " << i << " round " << round;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Output identity: in every stream state a line is exactly what the stream's
+// own insertions of its pieces give (a stream in its default state takes the
+// fast road, every other state the stream's formatted insertions).
+
+// One argument inserted as its form says, with the types the forms name.
+void insertArgument(std::ostream& out, std::string const& form, std::uint64_t bits)
+{
+    std::uint32_t const low = static_cast<std::uint32_t>(bits);
+    if (form == "E") out << TokenName(low);
+    else if (form == "B") out << boolToString(static_cast<unsigned char>(bits));
+    else if (form == "U") out << low;
+    else if (form == "H") out << "(GLhandleARB)" << low;
+    else if (form == "I" || form == "W") out << static_cast<int>(static_cast<std::int32_t>(low));
+    else if (form == "S") out << static_cast<short>(bits);
+    else if (form == "US") out << static_cast<unsigned short>(bits);
+    else if (form == "F")
+        out << "makeFloat(" << static_cast<int>(static_cast<std::int32_t>(low)) << ") /* "
+            << rec::fromBits<float>(bits) << " */";
+    else if (form == "FP") out << rec::fromBits<float>(bits);
+    else if (form == "D") out << rec::fromBits<double>(bits);
+    else if (form == "Q") out << static_cast<unsigned long long>(bits);
+    else if (form == "C") out << static_cast<char>(bits);
+    else if (form == "T" && bits != 0) out << rec::fromBits<char const*>(bits);
+    else {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(bits));
+        out << hex;
+    }
+}
+
+// The line of a recorded call, piece by piece as the stream's own insertions
+// write it, into a fresh stream in the given state.
+std::string insertedLine(zyr_test::StreamState const& state, rec::RecordedCall const& call)
+{
+    std::ostringstream out;
+    state.apply(out);
+    rec::EntryInfo const& info = rec::entryInfo(call.slot);
+    std::vector<std::string> const forms = splitForms(info.forms);
+    out << (call.file != nullptr ? call.file : "") << ":" << call.line << ": " << info.name << "(";
+    for (unsigned i = 0; i < info.arguments; ++i) {
+        if (i)
+            out << ", ";
+        insertArgument(out, forms[i], call.arguments[i]);
+    }
+    out << ")\n";
+    return out.str();
+}
+
+class OpenGLTracerStreamState : public ::testing::TestWithParam<zyr_test::StreamState> {};
+
+INSTANTIATE_TEST_SUITE_P(States, OpenGLTracerStreamState, ::testing::ValuesIn(zyr_test::streamStates()),
+                         [](::testing::TestParamInfo<zyr_test::StreamState> const& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_P(OpenGLTracerStreamState, ExampleLinesAreTheStreamsOwnInsertions)
+{
+    zyr_test::StreamState const& state = GetParam();
+    for (ExampleLine const& example : exampleLines) {
+        std::ostringstream out;
+        state.apply(out);
+        rec::RecordingInterceptor below;
+        OpenGLTracer tracer(out, &below);
+        example.run(tracer);
+        ASSERT_EQ(1u, below.calls().size()) << example.call;
+        std::string const inserted = insertedLine(state, below.calls()[0]);
+        EXPECT_EQ(inserted, out.str()) << example.call;
+        if (state.isDefault) {
+            EXPECT_EQ(example.expected, inserted) << example.call;
+        }
+    }
+}
+
+// Every entry, each argument position with a value of its own; the stream's
+// settings are the same after the line as before it.
+TEST_P(OpenGLTracerStreamState, EveryEntryWritesTheStreamsOwnInsertions)
+{
+    zyr_test::StreamState const& state = GetParam();
+    static char const name[] = "vertexColor";
+    rec::RecordingInterceptor below;
+    for (unsigned slot = 0; slot < rec::numberOfEntries; ++slot) {
+        rec::EntryInfo const& info = rec::entryInfo(slot);
+        std::vector<std::string> const forms = splitForms(info.forms);
+        std::uint64_t arguments[16] = {};
+        for (unsigned i = 0; i < info.arguments; ++i) {
+            arguments[i] = argumentBits(forms[i], i + slot % 7, name, slot % 4);
+        }
+        std::ostringstream out;
+        state.apply(out);
+        std::ios_base::fmtflags const flags = out.flags();
+        std::streamsize const precision = out.precision();
+        below.clear();
+        OpenGLTracer tracer(out, &below);
+        rec::invokeEntry(tracer, slot, "sweep.cpp", 1000 + slot, arguments);
+        ASSERT_EQ(1u, below.calls().size()) << info.name;
+        EXPECT_EQ(insertedLine(state, below.calls()[0]), out.str()) << info.name;
+        EXPECT_EQ(flags, out.flags()) << info.name;
+        EXPECT_EQ(precision, out.precision()) << info.name;
+    }
+}
+
+// A line longer than the fast road gathers at once (a long file name, a long
+// name argument) is still whole and in order.
+TEST(OpenGLTracer, LongPiecesGoInWhole)
+{
+    std::string const file(1000, 'f');
+    std::string const text(700, 't');
+    std::ostringstream out;
+    rec::RecordingInterceptor below;
+    OpenGLTracer tracer(out, &below);
+    tracer.cgmGetAttribLocation(file.c_str(), 4294967295u, 3, text.c_str());
+    EXPECT_EQ(file + ":4294967295: glGetAttribLocation(3, " + text + ")\n", out.str());
 }
 
 // ---------------------------------------------------------------------------

@@ -28,7 +28,7 @@ namespace internal {
 template <class Pointer>
 inline Pointer tableEntry(Pointer FunctionTable::*member, char const* file, unsigned int line, char const* name)
 {
-    Pointer const function = ExtensionManager::Instance()->table().*member;
+    Pointer const function = currentTable().*member;
     if (function == nullptr)
         throwNotLoaded(file, line, name);
     return function;

@@ -3,11 +3,18 @@
 #include "zyr_core/Exception.h"
 #include "zyr_core/Memory.h"
 
+#include <atomic>
+#include <mutex>
+#include <new>
+
 namespace ZYR::OGL::internal {
 
 // The chain operations shared by the GL and the WGL interceptor chains: a
-// stack of decorators over one terminal checker, held by a plain process-wide
-// top pointer (no lock, as for every chain head of the library).
+// stack of decorators over one terminal checker, held by a process-wide top
+// pointer. Reading the top is one load; only the first use, which creates the
+// checker, takes a lock, so that threads making their first call at once make
+// exactly one. Pushing and popping take no lock: the host arranges its
+// decorators while no other thread calls through the chain.
 //
 // Two pushes are refused rather than left to corrupt the chain: a null
 // decorator, and one that is already in the chain (it would make the chain
@@ -16,50 +23,63 @@ namespace ZYR::OGL::internal {
 // is never null.
 template <class Interceptor, class Decorator, class Checker>
 struct InterceptorChain {
-    static Interceptor* instance(Interceptor*& top, char const* unit, int line)
+    using Top = std::atomic<Interceptor*>;
+
+    static Interceptor* instance(Top& top, char const* unit, int line)
     {
-        if (top == nullptr) {
-            Checker* checker = new (MEMORY_TYPE_DEFAULT, unit, line) Checker();
-            if (checker == nullptr)
-                throw std::bad_alloc();
-            top = checker;
-        }
-        return top;
+        Interceptor* const current = top.load(std::memory_order_acquire);
+        return current != nullptr ? current : create(top, unit, line);
     }
 
-    static void add(Interceptor*& top, Decorator* decorator, char const* unit, int line)
+    // The top, or the checker made now when there is none yet.
+    static Interceptor* create(Top& top, char const* unit, int line)
+    {
+        static std::mutex creation;
+        std::lock_guard<std::mutex> lock(creation);
+        Interceptor* const current = top.load(std::memory_order_acquire);
+        if (current != nullptr)
+            return current;
+        Checker* checker = new (MEMORY_TYPE_DEFAULT, unit, line) Checker();
+        if (checker == nullptr)
+            throw std::bad_alloc();
+        top.store(checker, std::memory_order_release);
+        return checker;
+    }
+
+    static void add(Top& top, Decorator* decorator, char const* unit, int line)
     {
         if (decorator == nullptr)
             throw InternalException(unit, line, "Enforce decorator != NULL");
-        instance(top, unit, line);
-        for (Interceptor* node = top; node != nullptr;) {
+        Interceptor* const below = instance(top, unit, line);
+        for (Interceptor* node = below; node != nullptr;) {
             if (node == decorator)
                 throw InternalException(unit, line, "Enforce the decorator is not already in the interceptor chain");
             Decorator* below = dynamic_cast<Decorator*>(node);
             node = below != nullptr ? below->interceptor() : nullptr;
         }
-        decorator->setInterceptor(top);
-        top = decorator;
+        decorator->setInterceptor(below);
+        top.store(decorator, std::memory_order_release);
     }
 
-    static Decorator* pop(Interceptor*& top)
+    static Decorator* pop(Top& top)
     {
-        Decorator* decorator = dynamic_cast<Decorator*>(top);
+        Decorator* decorator = dynamic_cast<Decorator*>(top.load(std::memory_order_acquire));
         if (decorator == nullptr)
             return nullptr;
-        top = decorator->interceptor();
+        top.store(decorator->interceptor(), std::memory_order_release);
         return decorator;
     }
 
-    static void destroy(Interceptor*& top, char const* unit, int line, char const* text)
+    static void destroy(Top& top, char const* unit, int line, char const* text)
     {
-        if (top == nullptr)
+        Interceptor* const current = top.load(std::memory_order_acquire);
+        if (current == nullptr)
             return;
-        Checker* checker = dynamic_cast<Checker*>(top);
+        Checker* checker = dynamic_cast<Checker*>(current);
         if (checker == nullptr)
             throw InternalException(unit, line, text);
+        top.store(nullptr, std::memory_order_release);
         ZYR::destroy(checker, unit, line);
-        top = nullptr;
     }
 };
 

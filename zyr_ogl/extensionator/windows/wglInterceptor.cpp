@@ -8,7 +8,7 @@ constexpr char const* kUnit = "zyr_ogl/extensionator/windows/wglInterceptor";
 using Chain = internal::InterceptorChain<wglInterceptor, wglInterceptorDecorator, wglErrorChecker>;
 } // namespace
 
-wglInterceptor* wglInterceptor::gInterceptor = nullptr;
+std::atomic<wglInterceptor*> wglInterceptor::gInterceptor{nullptr};
 
 wglInterceptor* wglInterceptor::Instance()
 {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace ZYR::OGL {
 
 class wglInterceptorDecorator;
@@ -56,7 +58,7 @@ protected:
     wglInterceptor() = default;
 
 private:
-    static wglInterceptor* gInterceptor;
+    static std::atomic<wglInterceptor*> gInterceptor;
 };
 
 // Base of the host's WGL decorators: holds the next interceptor, which it
