@@ -799,12 +799,15 @@ void OpenGLRekorder::cgmGetIntegerv(char const* file, unsigned int line, unsigne
     below.cgmGetIntegerv(file, line, pname, data);
 }
 
-void OpenGLRekorder::cgmGetTexLevelParameterfv(char const* file, unsigned int line, unsigned int target, int level,
-                                               unsigned int pname, float* params)
+void OpenGLRekorder::texLevelQuery(char const* file, unsigned int line, char const* name, char const* type,
+                                   unsigned int target, int level, unsigned int pname)
 {
-    OpenGLInterceptor& below = nextInterceptor();
     std::ostream& out = *out_;
-    recordform::literal(out, "{\n    GLfloat data;\n    glGetTexLevelParameterfv(");
+    recordform::literal(out, "{\n    ");
+    recordform::text(out, type);
+    recordform::literal(out, " data;\n    ");
+    recordform::text(out, name);
+    recordform::literal(out, "(");
     recordform::token(out, target);
     recordform::separator(out);
     recordform::signedInt(out, level);
@@ -812,6 +815,13 @@ void OpenGLRekorder::cgmGetTexLevelParameterfv(char const* file, unsigned int li
     recordform::token(out, pname);
     recordform::literal(out, ", &data");
     closeBlock(file, line);
+}
+
+void OpenGLRekorder::cgmGetTexLevelParameterfv(char const* file, unsigned int line, unsigned int target, int level,
+                                               unsigned int pname, float* params)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    texLevelQuery(file, line, "glGetTexLevelParameterfv", "GLfloat", target, level, pname);
     below.cgmGetTexLevelParameterfv(file, line, target, level, pname, params);
 }
 
@@ -819,37 +829,45 @@ void OpenGLRekorder::cgmGetTexLevelParameteriv(char const* file, unsigned int li
                                                unsigned int pname, int* params)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    std::ostream& out = *out_;
-    recordform::literal(out, "{\n    GLint data;\n    glGetTexLevelParameteriv(");
-    recordform::token(out, target);
-    recordform::separator(out);
-    recordform::signedInt(out, level);
-    recordform::separator(out);
-    recordform::token(out, pname);
-    recordform::literal(out, ", &data");
-    closeBlock(file, line);
+    texLevelQuery(file, line, "glGetTexLevelParameteriv", "GLint", target, level, pname);
     below.cgmGetTexLevelParameteriv(file, line, target, level, pname, params);
+}
+
+void OpenGLRekorder::attachedObjects(char const* file, unsigned int line, char const* name, char const* array,
+                                     unsigned int program, bool handle, int maxCount)
+{
+    if (maxCount < 0) {
+        unsupported(name);
+        return;
+    }
+    std::ostream& out = *out_;
+    recordform::literal(out, "{\n    GLsizei count[");
+    recordform::signedInt(out, maxCount);
+    recordform::literal(out, "];\n    GLuint ");
+    recordform::text(out, array);
+    recordform::literal(out, "[");
+    recordform::signedInt(out, maxCount);
+    recordform::literal(out, "];\n    ");
+    recordform::text(out, name);
+    recordform::literal(out, "(");
+    if (handle) {
+        recordform::handle(out, program);
+    } else {
+        recordform::unsignedInt(out, program);
+    }
+    recordform::separator(out);
+    recordform::signedInt(out, maxCount);
+    recordform::literal(out, ", &count[0], &");
+    recordform::text(out, array);
+    recordform::literal(out, "[0]");
+    closeBlock(file, line);
 }
 
 void OpenGLRekorder::cgmGetAttachedShaders(char const* file, unsigned int line, unsigned int program, int maxCount,
                                            int* count, unsigned int* shaders)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    if (maxCount < 0) {
-        unsupported("glGetAttachedShaders");
-    } else {
-        std::ostream& out = *out_;
-        recordform::literal(out, "{\n    GLsizei count[");
-        recordform::signedInt(out, maxCount);
-        recordform::literal(out, "];\n    GLuint shaders[");
-        recordform::signedInt(out, maxCount);
-        recordform::literal(out, "];\n    glGetAttachedShaders(");
-        recordform::unsignedInt(out, program);
-        recordform::separator(out);
-        recordform::signedInt(out, maxCount);
-        recordform::literal(out, ", &count[0], &shaders[0]");
-        closeBlock(file, line);
-    }
+    attachedObjects(file, line, "glGetAttachedShaders", "shaders", program, false, maxCount);
     below.cgmGetAttachedShaders(file, line, program, maxCount, count, shaders);
 }
 
@@ -932,21 +950,7 @@ void OpenGLRekorder::cgmGetAttachedObjectsARB(char const* file, unsigned int lin
                                               int maxCount, int* count, unsigned int* obj)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    if (maxCount < 0) {
-        unsupported("glGetAttachedObjectsARB");
-    } else {
-        std::ostream& out = *out_;
-        recordform::literal(out, "{\n    GLsizei count[");
-        recordform::signedInt(out, maxCount);
-        recordform::literal(out, "];\n    GLuint obj[");
-        recordform::signedInt(out, maxCount);
-        recordform::literal(out, "];\n    glGetAttachedObjectsARB(");
-        recordform::handle(out, containerObj);
-        recordform::separator(out);
-        recordform::signedInt(out, maxCount);
-        recordform::literal(out, ", &count[0], &obj[0]");
-        closeBlock(file, line);
-    }
+    attachedObjects(file, line, "glGetAttachedObjectsARB", "obj", containerObj, true, maxCount);
     below.cgmGetAttachedObjectsARB(file, line, containerObj, maxCount, count, obj);
 }
 
@@ -970,17 +974,27 @@ void OpenGLRekorder::cgmGetInfoLogARB(char const* file, unsigned int line, unsig
     below.cgmGetInfoLogARB(file, line, obj, maxLength, length, infoLog);
 }
 
-void OpenGLRekorder::cgmGetObjectParameterfvARB(char const* file, unsigned int line, unsigned int obj,
-                                                unsigned int pname, float* params)
+void OpenGLRekorder::objectParameter(char const* file, unsigned int line, char const* name, char const* type,
+                                     unsigned int obj, unsigned int pname)
 {
-    OpenGLInterceptor& below = nextInterceptor();
     std::ostream& out = *out_;
-    recordform::literal(out, "{\n    GLfloat data[4 * 4];\n    glGetObjectParameterfvARB(");
+    recordform::literal(out, "{\n    ");
+    recordform::text(out, type);
+    recordform::literal(out, " data[4 * 4];\n    ");
+    recordform::text(out, name);
+    recordform::literal(out, "(");
     recordform::handle(out, obj);
     recordform::separator(out);
     recordform::token(out, pname);
     recordform::literal(out, ", &data[0]");
     closeBlock(file, line);
+}
+
+void OpenGLRekorder::cgmGetObjectParameterfvARB(char const* file, unsigned int line, unsigned int obj,
+                                                unsigned int pname, float* params)
+{
+    OpenGLInterceptor& below = nextInterceptor();
+    objectParameter(file, line, "glGetObjectParameterfvARB", "GLfloat", obj, pname);
     below.cgmGetObjectParameterfvARB(file, line, obj, pname, params);
 }
 
@@ -988,13 +1002,7 @@ void OpenGLRekorder::cgmGetObjectParameterivARB(char const* file, unsigned int l
                                                 unsigned int pname, int* params)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    std::ostream& out = *out_;
-    recordform::literal(out, "{\n    GLint data[4 * 4];\n    glGetObjectParameterivARB(");
-    recordform::handle(out, obj);
-    recordform::separator(out);
-    recordform::token(out, pname);
-    recordform::literal(out, ", &data[0]");
-    closeBlock(file, line);
+    objectParameter(file, line, "glGetObjectParameterivARB", "GLint", obj, pname);
     below.cgmGetObjectParameterivARB(file, line, obj, pname, params);
 }
 

@@ -97,6 +97,12 @@ private:
     void multiTexCoord(char const* file, unsigned int line, char const* name, unsigned int target,
                        void const* values, int count, bool isFloat);
     void generatedNames(char const* file, unsigned int line, char const* name, char const* array, int n);
+    void texLevelQuery(char const* file, unsigned int line, char const* name, char const* type, unsigned int target,
+                       int level, unsigned int pname);
+    void attachedObjects(char const* file, unsigned int line, char const* name, char const* array,
+                         unsigned int program, bool handle, int maxCount);
+    void objectParameter(char const* file, unsigned int line, char const* name, char const* type, unsigned int obj,
+                         unsigned int pname);
     void stateQuery(char const* file, unsigned int line, char const* name, char const* type,
                     unsigned int pname, void const* params);
 

@@ -102,7 +102,7 @@ inline std::int32_t floatBits(float value)
 // A float or double for the reader, inside a comment: "inf" and "nan" stay.
 inline void readable(std::ostream& out, double value)
 {
-    numbertext::put(out, numbertext::floating(value));
+    numbertext::put(out, numbertext::floatingFast(value));
 }
 
 // A float or double that stands in code: a non-finite value as the

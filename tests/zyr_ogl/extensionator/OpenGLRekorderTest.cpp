@@ -3,6 +3,7 @@
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
 #include "../FailureText.h"
 #include "DecoratorTestSupport.h"
+#include "StreamStates.h"
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
 
@@ -121,24 +122,6 @@ std::vector<Example> const& examples()
 
 #undef REC_EXAMPLE
 
-// A stream set up the way no recording must depend on: hexadecimal, shown
-// bases and signs, two digits of precision, a width, a fill, and a locale
-// that groups digits.
-struct Grouping : std::numpunct<char> {
-    char do_thousands_sep() const override { return '\''; }
-    std::string do_grouping() const override { return "\1"; }
-    char do_decimal_point() const override { return ','; }
-};
-
-void makeMessy(std::ostream& out)
-{
-    out.imbue(std::locale(std::locale::classic(), new Grouping));
-    out << std::hex << std::showbase << std::uppercase << std::showpos << std::fixed;
-    out.precision(2);
-    out.fill('*');
-    out.width(30);
-}
-
 // The offset at which the recorder's next record would start, read off the
 // block of a probing call.
 std::uint32_t nextOffset(OpenGLRekorder& recorder)
@@ -157,39 +140,46 @@ std::uint32_t nextOffset(OpenGLRekorder& recorder)
 }
 
 // Every statement and record of the recorder's description, byte for byte,
-// the call forwarded once, and the offset moved by exactly the records;
-// then the same with a stream in every state that would change a number.
-TEST(OpenGLRekorder, WritesEveryExampleExactlyWhateverTheStreamsSettings)
+// the call forwarded once, and the offset moved by exactly the records, in
+// every stream state: the recorded code does not depend on how the client
+// set up its stream.
+class OpenGLRekorderStreamState : public ::testing::TestWithParam<zyr_test::StreamState> {
+};
+
+INSTANTIATE_TEST_SUITE_P(States, OpenGLRekorderStreamState, ::testing::ValuesIn(zyr_test::streamStates()),
+                         [](::testing::TestParamInfo<zyr_test::StreamState> const& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_P(OpenGLRekorderStreamState, WritesEveryExampleExactly)
 {
-    for (bool messy : {false, true}) {
-        for (Example const& example : examples()) {
-            std::ostringstream text, binary;
-            if (messy) {
-                makeMessy(text);
-            }
-            rec::RecordingInterceptor below;
-            OpenGLRekorder recorder(text, binary, &below, example.comments);
-            example.run(recorder);
-            EXPECT_EQ(example.text, text.str()) << example.call << (messy ? " (messy stream)" : "");
-            EXPECT_EQ(example.binary, binary.str()) << example.call;
-            EXPECT_EQ(1u, below.calls().size()) << example.call;
-            EXPECT_EQ(example.binary.size(), nextOffset(recorder)) << example.call;
-        }
+    for (Example const& example : examples()) {
+        std::ostringstream text, binary;
+        GetParam().apply(text);
+        rec::RecordingInterceptor below;
+        OpenGLRekorder recorder(text, binary, &below, example.comments);
+        example.run(recorder);
+        EXPECT_EQ(example.text, text.str()) << example.call;
+        EXPECT_EQ(example.binary, binary.str()) << example.call;
+        EXPECT_EQ(1u, below.calls().size()) << example.call;
+        EXPECT_EQ(example.binary.size(), nextOffset(recorder)) << example.call;
     }
 }
 
-TEST(OpenGLRekorder, LeavesTheStreamsSettingsAsTheyWere)
+TEST_P(OpenGLRekorderStreamState, LeavesTheStreamsSettingsAsTheyWere)
 {
-    std::ostringstream text, binary;
-    makeMessy(text);
-    std::ios_base::fmtflags const flags = text.flags();
+    std::ostringstream text, binary, fresh;
+    GetParam().apply(text);
+    GetParam().apply(fresh);
     rec::RecordingInterceptor below;
     OpenGLRekorder recorder(text, binary, &below, true);
     recorder.cgmClearDepth(F, 1, 0.5);
-    EXPECT_EQ(flags, text.flags());
-    EXPECT_EQ(2, text.precision());
-    EXPECT_EQ('*', text.fill());
-    EXPECT_EQ(30, text.width());
+    recorder.cgmLoadMatrixf(F, 2, kMatrix);
+    EXPECT_EQ(fresh.flags(), text.flags());
+    EXPECT_EQ(fresh.precision(), text.precision());
+    EXPECT_EQ(fresh.fill(), text.fill());
+    EXPECT_EQ(fresh.width(), text.width());
+    EXPECT_EQ(fresh.getloc().name(), text.getloc().name());
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
 
 #include "../FailureText.h"
+#include "DecoratorTestSupport.h"
 #include "StreamStates.h"
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
@@ -22,17 +23,10 @@ namespace {
 using ZYR::OGL::OpenGLInterceptor;
 using ZYR::OGL::OpenGLTracer;
 namespace rec = ZYR::OGL::testing;
-
-// A pointer argument of whatever pointer type the entry takes, with a known
-// value. The tracer writes it and never reads through it.
-struct AnyPointer {
-    std::uintptr_t bits;
-    template <class T>
-    operator T*() const
-    {
-        return reinterpret_cast<T*>(bits);
-    }
-};
+using zyr_test::AnyPointer;
+using zyr_test::LimitedBuffer;
+using zyr_test::splitForms;
+using zyr_test::streamed;
 
 AnyPointer const kP{0x0000ABCD12345678u};
 AnyPointer const kQ{0x1F0u};
@@ -105,14 +99,6 @@ std::uint64_t argumentBits(std::string const& form, unsigned i, char const* name
     return 0;
 }
 
-template <class T>
-std::string streamed(T value)
-{
-    std::ostringstream s;
-    s << value;
-    return s.str();
-}
-
 // The written form of one argument, from its form letter alone.
 std::string expectedText(std::string const& form, std::uint64_t bits)
 {
@@ -134,18 +120,6 @@ std::string expectedText(std::string const& form, std::uint64_t bits)
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(bits));
     return hex;
-}
-
-std::vector<std::string> splitForms(char const* forms)
-{
-    std::vector<std::string> out;
-    std::string all(forms);
-    for (std::size_t start = 0; !all.empty() && start <= all.size();) {
-        std::size_t const comma = std::min(all.find(',', start), all.size());
-        out.push_back(all.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return out;
 }
 
 // Two tracers share one stream above the recording interceptor: the upper
@@ -331,36 +305,6 @@ TEST(OpenGLTracer, LongPiecesGoInWhole)
 
 // ---------------------------------------------------------------------------
 // The stream: its settings, its state and its exceptions belong to the client.
-
-// Keeps what it is given up to a limit, then refuses every further character
-// (so the stream goes bad mid-line); counts flushes.
-class LimitedBuffer : public std::streambuf {
-public:
-    explicit LimitedBuffer(std::size_t limit) : limit_(limit) {}
-    std::string kept;
-    int syncs = 0;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof())) {
-            return traits_type::not_eof(c);
-        }
-        if (kept.size() >= limit_) {
-            return traits_type::eof();
-        }
-        kept.push_back(traits_type::to_char_type(c));
-        return c;
-    }
-    int sync() override
-    {
-        ++syncs;
-        return 0;
-    }
-
-private:
-    std::size_t limit_;
-};
 
 unsigned slotOf(char const* name)
 {
