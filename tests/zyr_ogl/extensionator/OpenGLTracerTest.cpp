@@ -274,7 +274,7 @@ TEST_P(OpenGLTracerStreamState, EveryEntryWritesTheStreamsOwnInsertions)
         std::vector<std::string> const forms = splitForms(info.forms);
         std::uint64_t arguments[16] = {};
         for (unsigned i = 0; i < info.arguments; ++i) {
-            arguments[i] = argumentBits(forms[i], i + slot % 7, name, slot % 4);
+            arguments[i] = argumentBits(forms[i], (i + slot % 7) % kPositions, name, slot % kRounds);
         }
         std::ostringstream out;
         state.apply(out);
