@@ -42,14 +42,14 @@ def _definition(f):
     if kind == "marker":
         lines.append('    recordform::literal(*out_, "%s");' % (MARKER % f.name))
     else:
-        lines.append("    std::ostream& out = *out_;")
+        lines.append("    recordform::Line out(*out_);")
         lines.append('    recordform::literal(out, "%s(");' % f.name)
         for i, p in enumerate(f.params):
             check_form(f, p)
             if i:
                 lines.append("    recordform::separator(out);")
             lines.append("    recordform::%s(out, %s);" % (WRITERS[p.form][0], p.name))
-        lines.append("    endStatement(file, line);")
+        lines.append("    endStatement(out, file, line);")
     call = "below.%s(%s);" % (f.entry, f.arg_names())
     lines.append("    " + ("return " if f.returns else "") + call)
     lines.append("}")

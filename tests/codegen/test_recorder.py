@@ -39,8 +39,9 @@ class Recorder(GeneratedEntries):
                 self.assertNotIn("recordform::separator", body)
             else:
                 self.assertIn('recordform::literal(out, "%s(");' % f.name, body)
-                self.assertEqual(len(f.params), body.count("(out, "  ) - 1, f.name)
-                self.assertIn("    endStatement(file, line);\n", body)
+                # the opening literal, one writer per argument, the statement's end
+                self.assertEqual(len(f.params) + 2, body.count("(out, "), f.name)
+                self.assertIn("    endStatement(out, file, line);\n", body)
             call = "below.%s(%s);" % (f.entry, f.arg_names())
             self.assertTrue(body.rstrip().endswith(call + "\n}"), f.name)
             self.assertEqual(f.returns, ("return " + call) in body, f.name)
@@ -52,7 +53,7 @@ class Recorder(GeneratedEntries):
             "unsigned int index, unsigned int buffer, std::int64_t offset, std::int64_t size)\n"
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
-            "    std::ostream& out = *out_;\n"
+            "    recordform::Line out(*out_);\n"
             '    recordform::literal(out, "glBindBufferRange(");\n'
             "    recordform::token(out, target);\n"
             "    recordform::separator(out);\n"
@@ -63,7 +64,7 @@ class Recorder(GeneratedEntries):
             "    recordform::low32(out, offset);\n"
             "    recordform::separator(out);\n"
             "    recordform::low32(out, size);\n"
-            "    endStatement(file, line);\n"
+            "    endStatement(out, file, line);\n"
             "    below.cgmBindBufferRange(file, line, target, index, buffer, offset, size);\n"
             "}\n", self.definition("cgmBindBufferRange"))
         self.assertEqual(

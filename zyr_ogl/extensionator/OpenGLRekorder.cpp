@@ -147,12 +147,19 @@ void OpenGLRekorder::endLine(char const* file, unsigned int line)
 {
     std::ostream& out = *out_;
     if (writeSourceComments_) {
-        recordform::literal(out, "\t\t// ");
-        recordform::commentText(out, file);
-        recordform::literal(out, ", line ");
-        recordform::unsignedInt(out, line);
+        recordform::sourceComment(out, file, line);
     }
     recordform::literal(out, "\n");
+}
+
+void OpenGLRekorder::endStatement(recordform::Line& out, char const* file, unsigned int line)
+{
+    recordform::literal(out, ");");
+    if (writeSourceComments_) {
+        recordform::sourceComment(out, file, line);
+    }
+    recordform::literal(out, "\n");
+    out.flush();
 }
 
 void OpenGLRekorder::endStatement(char const* file, unsigned int line)

@@ -9,6 +9,10 @@
 namespace ZYR {
 namespace OGL {
 
+namespace recordform {
+class Line;
+}
+
 // A decorator on the GL interceptor chain that writes every call as a C++
 // statement to a text stream and the call's bulk data (matrices, uniform
 // arrays, pixels, name lists, shader text) as size-prefixed records to a
@@ -68,6 +72,8 @@ private:
     void endLine(char const* file, unsigned int line);
     // ");", the source comment, the line feed: the end of a plain statement.
     void endStatement(char const* file, unsigned int line);
+    // The same for a statement gathered in a line, which it then writes.
+    void endStatement(recordform::Line& out, char const* file, unsigned int line);
     // ");", the source comment, the line feed and the block's closing brace.
     void closeBlock(char const* file, unsigned int line);
     // The marker of a call that is not captured.

@@ -19,31 +19,80 @@ namespace ZYR {
 namespace OGL {
 namespace recordform {
 
-template <std::size_t N>
-inline void literal(std::ostream& out, char const (&text)[N])
+// One statement gathered on the stack and given to the stream in one write
+// (or a few, for a statement longer than the buffer): the pieces of a plain
+// statement cost a copy each instead of a stream insertion each. The
+// statement reaches the stream at flush(), before the call is forwarded; a
+// stream set to throw throws there.
+class Line {
+public:
+    explicit Line(std::ostream& out) : out_(out), size_(0) {}
+    Line(Line const&) = delete;
+    Line& operator=(Line const&) = delete;
+
+    void write(char const* text, std::streamsize n)
+    {
+        std::size_t const count = static_cast<std::size_t>(n);
+        if (count > sizeof buffer_ - size_) {
+            flush();
+            if (count > sizeof buffer_) {
+                out_.write(text, n);
+                return;
+            }
+        }
+        std::memcpy(buffer_ + size_, text, count);
+        size_ += count;
+    }
+
+    void flush()
+    {
+        if (size_ != 0) {
+            std::size_t const n = size_;
+            size_ = 0;
+            out_.write(buffer_, static_cast<std::streamsize>(n));
+        }
+    }
+
+private:
+    std::ostream& out_;
+    std::size_t size_;
+    char buffer_[480];
+};
+
+template <class Out, std::size_t N>
+inline void literal(Out& out, char const (&text)[N])
 {
     out.write(text, static_cast<std::streamsize>(N - 1));
 }
 
-inline void text(std::ostream& out, char const* value)
+template <class Out>
+inline void text(Out& out, char const* value)
 {
     out.write(value, static_cast<std::streamsize>(std::strlen(value)));
 }
 
-template <class Integer>
-inline void number(std::ostream& out, Integer value)
+template <class Out>
+inline void put(Out& out, numbertext::Text const& text)
 {
-    numbertext::put(out, numbertext::integer(value));
+    out.write(text.data, static_cast<std::streamsize>(text.size));
 }
 
-inline void separator(std::ostream& out)
+template <class Out, class Integer>
+inline void number(Out& out, Integer value)
+{
+    put(out, numbertext::integer(value));
+}
+
+template <class Out>
+inline void separator(Out& out)
 {
     literal(out, ", ");
 }
 
 // E: the token's name; a value without one as its unsigned number, which
 // compiles to the same argument ("Unknown Token" would not compile).
-inline void token(std::ostream& out, unsigned int value)
+template <class Out>
+inline void token(Out& out, unsigned int value)
 {
     char const* name = TokenName(value);
     if (name[0] == 'G') {  // every name of the table begins with GL_
@@ -54,38 +103,44 @@ inline void token(std::ostream& out, unsigned int value)
 }
 
 // B
-inline void boolean(std::ostream& out, unsigned char value)
+template <class Out>
+inline void boolean(Out& out, unsigned char value)
 {
     text(out, boolToString(value));
 }
 
 // U, and the unsigned decimal of offsets, counts and lines.
-inline void unsignedInt(std::ostream& out, unsigned int value)
+template <class Out>
+inline void unsignedInt(Out& out, unsigned int value)
 {
     number(out, value);
 }
 
 // H
-inline void handle(std::ostream& out, unsigned int value)
+template <class Out>
+inline void handle(Out& out, unsigned int value)
 {
     literal(out, "(GLhandleARB)");
     number(out, value);
 }
 
 // I
-inline void signedInt(std::ostream& out, int value)
+template <class Out>
+inline void signedInt(Out& out, int value)
 {
     number(out, value);
 }
 
 // S
-inline void signedShort(std::ostream& out, short value)
+template <class Out>
+inline void signedShort(Out& out, short value)
 {
     number(out, value);
 }
 
 // US
-inline void unsignedShort(std::ostream& out, unsigned short value)
+template <class Out>
+inline void unsignedShort(Out& out, unsigned short value)
 {
     number(out, value);
 }
@@ -100,14 +155,16 @@ inline std::int32_t floatBits(float value)
 }
 
 // A float or double for the reader, inside a comment: "inf" and "nan" stay.
-inline void readable(std::ostream& out, double value)
+template <class Out>
+inline void readable(Out& out, double value)
 {
-    numbertext::put(out, numbertext::floatingFast(value));
+    put(out, numbertext::floatingFast(value));
 }
 
 // A float or double that stands in code: a non-finite value as the
 // expression that compiles to it, since "inf" and "nan" are not literals.
-inline void floatingCode(std::ostream& out, double value, bool isFloat)
+template <class Out>
+inline void floatingCode(Out& out, double value, bool isFloat)
 {
     if (std::isfinite(value)) {
         readable(out, value);
@@ -129,7 +186,8 @@ inline void floatingCode(std::ostream& out, double value, bool isFloat)
 }
 
 // F: the exact bit pattern, then the value for the reader.
-inline void makeFloat(std::ostream& out, float value)
+template <class Out>
+inline void makeFloat(Out& out, float value)
 {
     literal(out, "makeFloat(");
     number(out, floatBits(value));
@@ -139,48 +197,56 @@ inline void makeFloat(std::ostream& out, float value)
 }
 
 // FP: the float alone.
-inline void plainFloat(std::ostream& out, float value)
+template <class Out>
+inline void plainFloat(Out& out, float value)
 {
     floatingCode(out, value, true);
 }
 
 // D
-inline void plainDouble(std::ostream& out, double value)
+template <class Out>
+inline void plainDouble(Out& out, double value)
 {
     floatingCode(out, value, false);
 }
 
 // W: the low 32 bits of a 64-bit size or offset, read as a signed int.
-inline void low32(std::ostream& out, std::int64_t value)
+template <class Out>
+inline void low32(Out& out, std::int64_t value)
 {
     number(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
 }
 
 // Q
-inline void unsigned64(std::ostream& out, std::uint64_t value)
+template <class Out>
+inline void unsigned64(Out& out, std::uint64_t value)
 {
     number(out, value);
 }
 
 // C: a byte as its number, never as a character.
-inline void byte(std::ostream& out, signed char value)
+template <class Out>
+inline void byte(Out& out, signed char value)
 {
     number(out, static_cast<int>(value));
 }
 
-inline void byte(std::ostream& out, unsigned char value)
+template <class Out>
+inline void byte(Out& out, unsigned char value)
 {
     number(out, static_cast<unsigned int>(value));
 }
 
 // An address: sixteen upper-case hexadecimal digits.
-inline void pointer(std::ostream& out, void const* value)
+template <class Out>
+inline void pointer(Out& out, void const* value)
 {
-    numbertext::put(out, numbertext::pointer(value));
+    put(out, numbertext::pointer(value));
 }
 
 // An address where the code needs a pointer literal.
-inline void pointerLiteral(std::ostream& out, void const* value)
+template <class Out>
+inline void pointerLiteral(Out& out, void const* value)
 {
     literal(out, "0x");
     pointer(out, value);
@@ -189,7 +255,8 @@ inline void pointerLiteral(std::ostream& out, void const* value)
 // The source comment's file text: a control character (a line feed above
 // all) would end the comment and turn the rest of the caller's text into
 // code, so each is written as '?'. A null file is an empty text.
-inline void commentText(std::ostream& out, char const* file)
+template <class Out>
+inline void commentText(Out& out, char const* file)
 {
     if (file == nullptr) {
         return;
@@ -206,6 +273,16 @@ inline void commentText(std::ostream& out, char const* file)
             run = p + 1;
         }
     }
+}
+
+// "\t\t// ", the file, ", line " and the line: the source comment.
+template <class Out>
+inline void sourceComment(Out& out, char const* file, unsigned int line)
+{
+    literal(out, "\t\t// ");
+    commentText(out, file);
+    literal(out, ", line ");
+    unsignedInt(out, line);
 }
 
 } // namespace recordform

@@ -415,6 +415,30 @@ TEST(OpenGLRekorderRecords, AThrowingStreamEndsTheEntry)
         EXPECT_THROW(recorder.cgmLoadMatrixf(F, 1, kMatrix), std::ios_base::failure) << binarySide;
         EXPECT_TRUE(below.calls().empty()) << binarySide;
     }
+    // A plain statement reaches the stream whole, before the call goes on.
+    LimitedBuffer buffer(20);
+    std::ostream limited(&buffer);
+    limited.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+    std::ostringstream binary;
+    rec::RecordingInterceptor below;
+    OpenGLRekorder recorder(limited, binary, &below);
+    EXPECT_THROW(recorder.cgmClearColor(F, 1, 0.0f, 0.5f, 1.0f, 1.0f), std::ios_base::failure);
+    EXPECT_TRUE(below.calls().empty());
+}
+
+// A statement longer than the line the recorder gathers it in (a long file
+// name in its comment) still reaches the stream whole and in order.
+TEST(OpenGLRekorderRecords, LongStatementsGoInWhole)
+{
+    std::string const file(1000, 'f');
+    std::ostringstream text, binary;
+    rec::RecordingInterceptor below;
+    OpenGLRekorder recorder(text, binary, &below, true);
+    recorder.cgmClearColor(file.c_str(), 7, 0.0f, 0.5f, 1.0f, 1.0f);
+    recorder.cgmEnd(F, 8);
+    EXPECT_EQ("glClearColor(makeFloat(0) /* 0 */, makeFloat(1056964608) /* 0.5 */, makeFloat(1065353216) /* 1 */, "
+              "makeFloat(1065353216) /* 1 */);\t\t// " + file + ", line 7\nglEnd();\t\t// viewer/main, line 8\n",
+              text.str());
 }
 
 // An exception from below passes through with statement and records whole.
