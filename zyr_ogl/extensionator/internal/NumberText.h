@@ -10,6 +10,7 @@
 // the client set up its stream.
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,8 +55,8 @@ inline Text floating(double value)
 // std::to_chars. The value scaled to six integer digits in double arithmetic
 // and rounded gives its six significant digits, unless the scaled value lies
 // within a millionth of a rounding tie (the arithmetic errs by far less).
-// Such values, zero, values not finite and magnitudes outside 1e-38 to 1e+38
-// go through floating().
+// Such values, values not finite and magnitudes outside 1e-38 to 1e+38 go
+// through floating().
 
 namespace detail {
 
@@ -83,6 +84,14 @@ constexpr char kTwoDigits[] = "0001020304050607080910111213141516171819202122232
 // size; 0, writing nothing, where this road does not apply.
 inline std::size_t sixDigits(double value, char* out)
 {
+    if (value == 0) {
+        // Zero is common (colours, coordinates): "0", or "-0" with its sign.
+        std::size_t n = 0;
+        if (std::signbit(value))
+            out[n++] = '-';
+        out[n++] = '0';
+        return n;
+    }
     double const magnitude = value < 0 ? -value : value;
     if (!(magnitude >= 1e-38 && magnitude < 1e38))
         return 0;
