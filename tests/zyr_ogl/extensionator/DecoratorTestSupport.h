@@ -4,8 +4,12 @@
 // pointer arguments that nothing reads through, a stream buffer that gives
 // up after a limit, the text a default stream writes, the database's forms.
 
+#include "zyr_ogl/extensionator/TokenName.h"
+#include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -73,5 +77,39 @@ protected:
 private:
     std::size_t limit_;
 };
+
+enum class Writer { Tracer, Recorder };
+
+// The text of one argument, from its form letter and its bits, as the tracer
+// writes it, or as the recorder does (whose text is code: a token without a
+// name and a byte are numbers there, and a pointer or a name text never
+// stands in a statement).
+inline std::string formText(std::string const& form, std::uint64_t bits, Writer writer = Writer::Tracer,
+                            bool signedByte = false)
+{
+    namespace rec = ZYR::OGL::testing;
+    std::uint32_t const low = static_cast<std::uint32_t>(bits);
+    bool const recorder = writer == Writer::Recorder;
+    if (form == "E") return !recorder || TokenName(low)[0] == 'G' ? TokenName(low) : std::to_string(low);
+    if (form == "B") return boolToString(static_cast<unsigned char>(bits));
+    if (form == "U") return std::to_string(low);
+    if (form == "H") return "(GLhandleARB)" + std::to_string(low);
+    if (form == "I" || form == "W") return std::to_string(static_cast<std::int32_t>(low));
+    if (form == "S") return std::to_string(static_cast<std::int16_t>(bits));
+    if (form == "US") return std::to_string(static_cast<std::uint16_t>(bits));
+    if (form == "F") return "makeFloat(" + std::to_string(static_cast<std::int32_t>(low)) + ") /* "
+                            + streamed(rec::fromBits<float>(bits)) + " */";
+    if (form == "FP") return streamed(rec::fromBits<float>(bits));
+    if (form == "D") return streamed(rec::fromBits<double>(bits));
+    if (form == "Q") return std::to_string(bits);
+    if (form == "C") {
+        if (!recorder) return std::string(1, static_cast<char>(bits));
+        return signedByte ? std::to_string(static_cast<std::int8_t>(bits)) : std::to_string(static_cast<std::uint8_t>(bits));
+    }
+    if (form == "T") return rec::fromBits<char const*>(bits);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(bits));
+    return hex;
+}
 
 } // namespace zyr_test

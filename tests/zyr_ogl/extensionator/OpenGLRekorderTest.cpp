@@ -244,27 +244,6 @@ std::uint64_t argumentBits(char const* entry, std::string const& form, unsigned 
     return 0x00007F0000000010ull + i;
 }
 
-// The recorder's form of one argument of a generated entry.
-std::string expectedText(std::string const& form, std::uint64_t bits, bool signedByte)
-{
-    std::uint32_t const low = static_cast<std::uint32_t>(bits);
-    if (form == "E") return TokenName(low)[0] == 'G' ? TokenName(low) : std::to_string(low);
-    if (form == "B") return boolToString(static_cast<unsigned char>(bits));
-    if (form == "U") return std::to_string(low);
-    if (form == "H") return "(GLhandleARB)" + std::to_string(low);
-    if (form == "I" || form == "W") return std::to_string(static_cast<std::int32_t>(low));
-    if (form == "S") return std::to_string(static_cast<std::int16_t>(bits));
-    if (form == "US") return std::to_string(static_cast<std::uint16_t>(bits));
-    if (form == "F") return "makeFloat(" + std::to_string(static_cast<std::int32_t>(low)) + ") /* "
-                            + streamed(rec::fromBits<float>(bits)) + " */";
-    if (form == "FP") return streamed(rec::fromBits<float>(bits));
-    if (form == "D") return streamed(rec::fromBits<double>(bits));
-    if (form == "Q") return std::to_string(bits);
-    if (form == "C") return signedByte ? std::to_string(static_cast<std::int8_t>(bits))
-                                       : std::to_string(static_cast<std::uint8_t>(bits));
-    ADD_FAILURE() << "form " << form << " in a plain statement";
-    return "";
-}
 
 // The GLbyte entries are the b forms; the GLubyte ones carry "ub".
 bool takesSignedBytes(char const* name)
@@ -297,7 +276,9 @@ TEST(OpenGLRekorder, EveryEntryWritesItsKindThenForwardsTheCallOnce)
             for (unsigned i = 0; i < info.arguments; ++i) {
                 arguments[i] = argumentBits(info.name, forms[i], i, hand);
                 if (!hand && !marker) {
-                    statement += (i ? ", " : "") + expectedText(forms[i], arguments[i], takesSignedBytes(info.name));
+                    statement += (i ? ", " : "")
+                                 + zyr_test::formText(forms[i], arguments[i], zyr_test::Writer::Recorder,
+                                                      takesSignedBytes(info.name));
                 }
             }
             unsigned const line = 1000 + slot;

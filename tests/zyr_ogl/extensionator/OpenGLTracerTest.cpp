@@ -99,28 +99,6 @@ std::uint64_t argumentBits(std::string const& form, unsigned i, char const* name
     return 0;
 }
 
-// The written form of one argument, from its form letter alone.
-std::string expectedText(std::string const& form, std::uint64_t bits)
-{
-    std::uint32_t const low = static_cast<std::uint32_t>(bits);
-    if (form == "E") return TokenName(low);
-    if (form == "B") return boolToString(static_cast<unsigned char>(bits));
-    if (form == "U") return std::to_string(low);
-    if (form == "H") return "(GLhandleARB)" + std::to_string(low);
-    if (form == "I" || form == "W") return std::to_string(static_cast<std::int32_t>(low));
-    if (form == "S") return std::to_string(static_cast<std::int16_t>(bits));
-    if (form == "US") return std::to_string(static_cast<std::uint16_t>(bits));
-    if (form == "F") return "makeFloat(" + std::to_string(static_cast<std::int32_t>(low)) + ") /* "
-                            + streamed(rec::fromBits<float>(bits)) + " */";
-    if (form == "FP") return streamed(rec::fromBits<float>(bits));
-    if (form == "D") return streamed(rec::fromBits<double>(bits));
-    if (form == "Q") return std::to_string(bits);
-    if (form == "C") return std::string(1, static_cast<char>(bits));
-    if (form == "T") return rec::fromBits<char const*>(bits);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(bits));
-    return hex;
-}
 
 // Two tracers share one stream above the recording interceptor: the upper
 // one's line must be whole before the lower one writes, and both lines must
@@ -134,8 +112,8 @@ TEST(OpenGLTracer, SweepValuesDifferInEveryPosition)
             EXPECT_STRNE(TokenName(kTokens[j]), TokenName(kTokens[i])) << j << " " << i;
             bool differ = false;
             for (unsigned round = 0; round < kRounds; ++round)
-                differ = differ || expectedText("B", argumentBits("B", i, "", round)) !=
-                                       expectedText("B", argumentBits("B", j, "", round));
+                differ = differ || zyr_test::formText("B", argumentBits("B", i, "", round)) !=
+                                       zyr_test::formText("B", argumentBits("B", j, "", round));
             EXPECT_TRUE(differ) << j << " " << i;
         }
     }
@@ -161,7 +139,7 @@ TEST(OpenGLTracer, EveryEntryWritesItsLineThenForwardsTheCallOnce)
         std::string line = std::string(file) + ":" + std::to_string(1000 + slot) + ": " + info.name + "(";
         for (unsigned i = 0; i < info.arguments; ++i) {
             arguments[i] = argumentBits(forms[i], i, name, round);
-            line += (i ? ", " : "") + expectedText(forms[i], arguments[i]);
+            line += (i ? ", " : "") + zyr_test::formText(forms[i], arguments[i]);
         }
         line += ")\n";
         std::uint64_t const resultMask =
