@@ -248,7 +248,8 @@ void OpenGLRekorder::uniformArray(char const* file, unsigned int line, char cons
     closeBlock(file, line);
 }
 
-void OpenGLRekorder::nameList(char const* file, unsigned int line, char const* name, int n, unsigned int const* names)
+void OpenGLRekorder::nameList(char const* file, unsigned int line, char const* name, char const* type, int n,
+                              unsigned int const* names)
 {
     if (n < 0) {
         unsupported(name);
@@ -262,11 +263,9 @@ void OpenGLRekorder::nameList(char const* file, unsigned int line, char const* n
     recordform::text(out, name);
     recordform::literal(out, "(");
     recordform::signedInt(out, n);
-    if (std::strcmp(name, "glDrawBuffersARB") == 0) {
-        recordform::literal(out, ", reinterpret_cast<const GLenum *>(&data[0])");
-    } else {
-        recordform::literal(out, ", reinterpret_cast<const GLuint *>(&data[0])");
-    }
+    recordform::literal(out, ", reinterpret_cast<const ");
+    recordform::text(out, type);
+    recordform::literal(out, " *>(&data[0])");
     closeBlock(file, line);
 }
 
@@ -374,14 +373,14 @@ void OpenGLRekorder::cgmUniformMatrix2fvARB(char const* file, unsigned int line,
 void OpenGLRekorder::cgmDeleteTextures(char const* file, unsigned int line, int n, unsigned int const* textures)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    nameList(file, line, "glDeleteTextures", n, textures);
+    nameList(file, line, "glDeleteTextures", "GLuint", n, textures);
     below.cgmDeleteTextures(file, line, n, textures);
 }
 
 void OpenGLRekorder::cgmDeleteQueries(char const* file, unsigned int line, int n, unsigned int const* ids)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    nameList(file, line, "glDeleteQueries", n, ids);
+    nameList(file, line, "glDeleteQueries", "GLuint", n, ids);
     below.cgmDeleteQueries(file, line, n, ids);
 }
 
@@ -389,14 +388,14 @@ void OpenGLRekorder::cgmDeleteFramebuffersEXT(char const* file, unsigned int lin
                                               unsigned int const* framebuffers)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    nameList(file, line, "glDeleteFramebuffersEXT", n, framebuffers);
+    nameList(file, line, "glDeleteFramebuffersEXT", "GLuint", n, framebuffers);
     below.cgmDeleteFramebuffersEXT(file, line, n, framebuffers);
 }
 
 void OpenGLRekorder::cgmDrawBuffersARB(char const* file, unsigned int line, int n, unsigned int const* bufs)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    nameList(file, line, "glDrawBuffersARB", n, bufs);
+    nameList(file, line, "glDrawBuffersARB", "GLenum", n, bufs);
     below.cgmDrawBuffersARB(file, line, n, bufs);
 }
 

@@ -90,7 +90,9 @@ private:
                 char const* argument);
     void uniformArray(char const* file, unsigned int line, char const* name, int location, int count,
                       void const* values, unsigned int bytesPerElement, bool isFloat, int transpose);
-    void nameList(char const* file, unsigned int line, char const* name, int n, unsigned int const* names);
+    // `type` is the element type the replayed call reads: GLuint names, GLenum buffers.
+    void nameList(char const* file, unsigned int line, char const* name, char const* type, int n,
+                  unsigned int const* names);
     void uniformLocation(char const* file, unsigned int line, char const* name, unsigned int program,
                          bool handle, char const* uniform);
     void textureImage(char const* file, unsigned int line, char const* name, int const (&arguments)[5],

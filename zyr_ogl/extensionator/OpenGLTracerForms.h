@@ -283,14 +283,8 @@ inline void byte(Out& out, char value)
 template <class Out>
 inline void pointer(Out& out, void const* value)
 {
-    static char const digits[] = "0123456789ABCDEF";
-    char text[16];
-    std::uint64_t bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
-    for (int i = 15; i >= 0; --i) {
-        text[i] = digits[bits & 0xF];
-        bits >>= 4;
-    }
-    out.write(text, sizeof text);
+    numbertext::Text const digits = numbertext::pointer(value);
+    out.write(digits.data, static_cast<std::streamsize>(digits.size));
 }
 
 // T: a NUL-terminated name given to GL, bare; a null name in the pointer form.

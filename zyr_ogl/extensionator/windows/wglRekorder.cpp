@@ -1,7 +1,6 @@
 #include "zyr_ogl/extensionator/windows/wglRekorder.h"
 
-#include "zyr_ogl/extensionator/OpenGLTracerForms.h"
-#include "zyr_ogl/extensionator/internal/NumberText.h"
+#include "zyr_ogl/extensionator/OpenGLRekorderForms.h"
 
 #include "zyr_core/Exception.h"
 
@@ -14,44 +13,13 @@ namespace {
 // Failures name this source unit.
 constexpr char const* kUnit = "zyr_ogl/extensionator/windows/wglRekorder";
 
-// Every piece goes in unformatted, so no width, fill or locale applies.
-template <std::size_t N>
-void put(std::ostream& out, char const (&piece)[N])
-{
-    out.write(piece, static_cast<std::streamsize>(N - 1));
-}
-
-void number(std::ostream& out, long long value)
-{
-    numbertext::put(out, numbertext::integer(value));
-}
-
 // "(HDC)0x" or "(HGLRC)0x", then the sixteen digits: a literal of the handle's
-// type.
+// type. Every piece goes in unformatted, as in the GL recorder's text.
 template <std::size_t N>
 void handle(std::ostream& out, char const (&cast)[N], void const* value)
 {
-    put(out, cast);
-    traceform::pointer(out, value);
-}
-
-// The caller's file inside a line comment: a control character could end the
-// comment and turn the rest of the text into code, so each is written as '?'.
-void commentText(std::ostream& out, char const* text)
-{
-    if (text == nullptr) {
-        return;
-    }
-    char const* run = text;
-    for (char const* p = text; *p != '\0'; ++p) {
-        unsigned char const c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c == 0x7F) {
-            out.write(run, p - run);
-            put(out, "?");
-            run = p + 1;
-        }
-    }
-    out.write(run, static_cast<std::streamsize>(std::char_traits<char>::length(run)));
+    recordform::literal(out, cast);
+    recordform::pointer(out, value);
 }
 
 [[noreturn]] void missingCode(int line)
@@ -68,7 +36,7 @@ wglRekorder::wglRekorder(std::ostream& text, std::ostream& binary, HDC hdc, wglI
     : wglInterceptorDecorator(next), out_(&text), binaryOut_(&binary), writeSourceComments_(writeSourceComments)
 {
     handle(text, "addCurrentAppDC((HDC)0x", hdc);
-    put(text, ");\n");
+    recordform::literal(text, ");\n");
 }
 
 wglRekorder::~wglRekorder()
@@ -87,12 +55,9 @@ wglInterceptor& wglRekorder::nextInterceptor()
 void wglRekorder::endStatement(std::ostream& out, char const* file, unsigned int line) const
 {
     if (writeSourceComments_) {
-        put(out, "\t\t// ");
-        commentText(out, file);
-        put(out, ", line ");
-        number(out, line);
+        recordform::sourceComment(out, file, line);
     }
-    put(out, "\n");
+    recordform::literal(out, "\n");
 }
 
 BOOL wglRekorder::wcgmCopyContext(char const* file, unsigned int line, HGLRC source, HGLRC destination, UINT mask)
@@ -101,9 +66,9 @@ BOOL wglRekorder::wcgmCopyContext(char const* file, unsigned int line, HGLRC sou
     if (out_ != nullptr) {
         handle(*out_, "wglCopyContext((HGLRC)0x", source);
         handle(*out_, ", (HGLRC)0x", destination);
-        put(*out_, ", ");
-        number(*out_, mask);
-        put(*out_, ");");
+        recordform::literal(*out_, ", ");
+        recordform::number(*out_, mask);
+        recordform::literal(*out_, ");");
         endStatement(*out_, file, line);
     }
     return next.wcgmCopyContext(file, line, source, destination, mask);
@@ -117,9 +82,9 @@ HGLRC wglRekorder::wcgmCreateContext(char const* file, unsigned int line, HDC hd
     if (out_ != nullptr) {
         std::ostream& out = *out_;
         handle(out, "GLRekorderCreateWindow((HDC)0x", hdc);
-        put(out, ");\n{\n");
+        recordform::literal(out, ");\n{\n");
         handle(out, "std::map<HDC, HDC>::iterator iter = hdc_map_.find((HDC)0x", hdc);
-        put(out, ");\n"
+        recordform::literal(out, ");\n"
                  "if (iter == hdc_map_.end())\n"
                  "{\n"
                  "    std::cerr << \"Missing HDC in hdc_map_!\\n\";\n"
@@ -127,7 +92,7 @@ HGLRC wglRekorder::wcgmCreateContext(char const* file, unsigned int line, HDC hd
                  "hDC_Ours = iter->second;\n"
                  "wglCreateContext(hDC_Ours);");
         endStatement(out, file, line);
-        put(out, "}\n");
+        recordform::literal(out, "}\n");
     }
     return next.wcgmCreateContext(file, line, hdc);
 }
@@ -137,9 +102,9 @@ HGLRC wglRekorder::wcgmCreateLayerContext(char const* file, unsigned int line, H
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
         handle(*out_, "wglCreateLayerContext((HDC)0x", hdc);
-        put(*out_, ", ");
-        number(*out_, layerPlane);
-        put(*out_, ");");
+        recordform::literal(*out_, ", ");
+        recordform::number(*out_, layerPlane);
+        recordform::literal(*out_, ");");
         endStatement(*out_, file, line);
     }
     return next.wcgmCreateLayerContext(file, line, hdc, layerPlane);
@@ -150,7 +115,7 @@ BOOL wglRekorder::wcgmDeleteContext(char const* file, unsigned int line, HGLRC h
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
         handle(*out_, "wglDeleteContext((HGLRC)0x", hglrc);
-        put(*out_, ");");
+        recordform::literal(*out_, ");");
         endStatement(*out_, file, line);
     }
     return next.wcgmDeleteContext(file, line, hglrc);
@@ -160,7 +125,7 @@ HGLRC wglRekorder::wcgmGetCurrentContext(char const* file, unsigned int line)
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
-        put(*out_, "wglGetCurrentContext();");
+        recordform::literal(*out_, "wglGetCurrentContext();");
         endStatement(*out_, file, line);
     }
     return next.wcgmGetCurrentContext(file, line);
@@ -170,7 +135,7 @@ HDC wglRekorder::wcgmGetCurrentDC(char const* file, unsigned int line)
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
-        put(*out_, "wglGetCurrentDC();");
+        recordform::literal(*out_, "wglGetCurrentDC();");
         endStatement(*out_, file, line);
     }
     return next.wcgmGetCurrentDC(file, line);
@@ -179,7 +144,7 @@ HDC wglRekorder::wcgmGetCurrentDC(char const* file, unsigned int line)
 PROC wglRekorder::wcgmGetProcAddress(char const* file, unsigned int line, char const* name)
 {
     if (out_ != nullptr) {
-        put(*out_, "OpenGLRekorderUnsupported(\"Unsupported function (wglGetProcAddress) called. \");");
+        recordform::literal(*out_, "OpenGLRekorderUnsupported(\"Unsupported function (wglGetProcAddress) called. \");");
         endStatement(*out_, file, line);
     }
     return wglGetProcAddress(name);
@@ -191,7 +156,7 @@ BOOL wglRekorder::wcgmMakeCurrent(char const* file, unsigned int line, HDC hdc, 
     if (out_ != nullptr) {
         handle(*out_, "GLRekorderMakeCurrent((HDC)0x", hdc);
         handle(*out_, ", (HGLRC)0x", hglrc);
-        put(*out_, ");");
+        recordform::literal(*out_, ");");
         endStatement(*out_, file, line);
     }
     return next.wcgmMakeCurrent(file, line, hdc, hglrc);
@@ -203,7 +168,7 @@ BOOL wglRekorder::wcgmShareLists(char const* file, unsigned int line, HGLRC sour
     if (out_ != nullptr) {
         handle(*out_, "wglShareLists((HGLRC)0x", source);
         handle(*out_, ", (HGLRC)0x", destination);
-        put(*out_, ");");
+        recordform::literal(*out_, ");");
         endStatement(*out_, file, line);
     }
     return next.wcgmShareLists(file, line, source, destination);
@@ -224,7 +189,7 @@ BOOL wglRekorder::wcgmSwapBuffers(char const* file, unsigned int line, HDC hdc)
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
         handle(*out_, "GLRekorderSwapBuffers((HDC)0x", hdc);
-        put(*out_, ");");
+        recordform::literal(*out_, ");");
         endStatement(*out_, file, line);
     }
     return next.wcgmSwapBuffers(file, line, hdc);
@@ -267,9 +232,9 @@ BOOL wglRekorder::wcgmSwapLayerBuffers(char const* file, unsigned int line, HDC 
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
         handle(*out_, "wglSwapLayerBuffers((HDC)0x", hdc);
-        put(*out_, ", ");
-        number(*out_, planes);
-        put(*out_, ");");
+        recordform::literal(*out_, ", ");
+        recordform::number(*out_, planes);
+        recordform::literal(*out_, ");");
         endStatement(*out_, file, line);
     }
     return next.wcgmSwapLayerBuffers(file, line, hdc, planes);
