@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,31 @@ TEST(NumberText, IntegersAreWhatADefaultStreamWrites)
     EXPECT_EQ("18446744073709551615",
               str(ZYR::OGL::numbertext::integer(std::numeric_limits<unsigned long long>::max())));
     EXPECT_EQ("-32768", str(ZYR::OGL::numbertext::integer(short(-32768))));
+}
+
+// 32-bit numbers of nine and ten digits (a float's bit pattern) take a road
+// of their own: its edges and random values of every type that goes there.
+TEST(NumberText, ThirtyTwoBitIntegersOfEveryLengthAreWhatADefaultStreamWrites)
+{
+    for (std::int64_t v : {99999999LL, 100000000LL, 100000001LL, 999999999LL, 1000000000LL, 1099999999LL,
+                           2147483647LL, -99999999LL, -100000000LL, -1000000000LL, -2147483647LL, -2147483648LL}) {
+        EXPECT_EQ(streamed(v), str(ZYR::OGL::numbertext::integer(static_cast<int>(v)))) << v;
+        if (v >= 0) {
+            EXPECT_EQ(streamed(v), str(ZYR::OGL::numbertext::integer(static_cast<unsigned int>(v)))) << v;
+        }
+    }
+    EXPECT_EQ("4294967295", str(ZYR::OGL::numbertext::integer(4294967295u)));
+    EXPECT_EQ("4200000000", str(ZYR::OGL::numbertext::integer(4200000000u)));
+    std::mt19937 random(5);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint32_t const bits = random() >> (i % 32);
+        ASSERT_EQ(streamed(bits), str(ZYR::OGL::numbertext::integer(bits))) << bits;
+        ASSERT_EQ(streamed(static_cast<std::int32_t>(bits)),
+                  str(ZYR::OGL::numbertext::integer(static_cast<std::int32_t>(bits))))
+            << bits;
+        ASSERT_EQ(streamed(static_cast<short>(bits)), str(ZYR::OGL::numbertext::integer(static_cast<short>(bits))))
+            << bits;
+    }
 }
 
 TEST(NumberText, FloatsAndDoublesAreWhatADefaultStreamWrites)
@@ -104,6 +131,41 @@ TEST(NumberText, FloatingFastIsFloatingsText)
         // Six-digit decimals and the ties between them.
         double const six = static_cast<double>(random() % 2000000) / 2.0 * std::pow(10.0, decades(random) / 4);
         ASSERT_EQ(str(ZYR::OGL::numbertext::floating(six)), str(ZYR::OGL::numbertext::floatingFast(six))) << six;
+    }
+}
+
+// A client may set another rounding mode: the fast road's arithmetic must not
+// change the text, which is the one of the default mode.
+TEST(NumberText, FloatingFastIsTheSameInEveryRoundingMode)
+{
+    std::mt19937_64 random(13);
+    std::uniform_real_distribution<double> decades(-39.0, 39.0);
+    std::vector<double> values = {0.2, 0.4, 0.6, 1.0, 123456.5, 999999.5, 0.1234565, 1e-5, 2.5e37};
+    for (int i = 0; i < 20000; ++i) {
+        std::uint32_t const low = static_cast<std::uint32_t>(random());
+        float f;
+        std::memcpy(&f, &low, sizeof f);
+        values.push_back(f);
+        values.push_back((i % 2 ? -1 : 1) * std::pow(10.0, decades(random)));
+        values.push_back(static_cast<double>(random() % 2000000) / 2.0);
+    }
+    std::vector<std::string> expected;
+    for (double v : values) {
+        expected.push_back(str(ZYR::OGL::numbertext::floating(v)));
+    }
+    int const original = std::fegetround();
+    for (int mode : {FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD, FE_TONEAREST}) {
+        ASSERT_EQ(0, std::fesetround(mode));
+        std::size_t mismatches = 0;
+        std::string first;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            std::string const fast = str(ZYR::OGL::numbertext::floatingFast(values[i]));
+            if (fast != expected[i] && mismatches++ == 0) {
+                first = expected[i] + " written as " + fast;
+            }
+        }
+        std::fesetround(original);
+        EXPECT_EQ(0u, mismatches) << "rounding mode " << mode << ": " << first;
     }
 }
 

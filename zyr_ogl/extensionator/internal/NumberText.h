@@ -18,6 +18,16 @@
 #include <locale>
 #include <ostream>
 #include <system_error>
+#include <type_traits>
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
+
+// The digit words below put a text's first byte in a word's lowest byte.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "numbertext assumes a little-endian target"
+#endif
 
 namespace ZYR {
 namespace OGL {
@@ -32,12 +42,56 @@ struct Text {
     std::size_t size;
 };
 
+namespace detail {
+
+constexpr char kTwoDigits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+// Writes the decimal text of the number at `out` (room for kCapacity
+// characters) and answers its size. Nine and ten digits, the size of a
+// float's bit pattern, are written as two blocks whose digits do not wait
+// for each other; any other number as std::to_chars writes it.
+template <class Integer>
+inline std::size_t decimal(Integer value, char* out)
+{
+    if constexpr (sizeof(Integer) <= sizeof(std::uint32_t)) {
+        std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+        std::size_t n = 0;
+        if constexpr (std::is_signed<Integer>::value) {
+            if (value < 0) {
+                magnitude = 0u - magnitude;
+                out[n++] = '-';
+            }
+        }
+        if (magnitude >= 100000000u) {
+            std::uint32_t const head = magnitude / 100000000u;  // 1 .. 42
+            std::uint32_t const tail = magnitude % 100000000u;
+            if (head >= 10) {
+                std::memcpy(out + n, kTwoDigits + 2 * head, 2);
+                n += 2;
+            } else {
+                out[n++] = static_cast<char>('0' + head);
+            }
+            std::uint32_t const upper = tail / 10000u;
+            std::uint32_t const lower = tail % 10000u;
+            std::memcpy(out + n, kTwoDigits + 2 * (upper / 100u), 2);
+            std::memcpy(out + n + 2, kTwoDigits + 2 * (upper % 100u), 2);
+            std::memcpy(out + n + 4, kTwoDigits + 2 * (lower / 100u), 2);
+            std::memcpy(out + n + 6, kTwoDigits + 2 * (lower % 100u), 2);
+            return n + 8;
+        }
+    }
+    return static_cast<std::size_t>(std::to_chars(out, out + kCapacity, value).ptr - out);
+}
+
+} // namespace detail
+
 template <class Integer>
 inline Text integer(Integer value)
 {
     Text text;
-    std::to_chars_result r = std::to_chars(text.data, text.data + kCapacity, value);
-    text.size = static_cast<std::size_t>(r.ptr - text.data);
+    text.size = detail::decimal(value, text.data);
     return text;
 }
 
@@ -76,9 +130,32 @@ inline double powerOfTen(int exponent)
     return kPowersOfTen[exponent + 40];
 }
 
-constexpr char kTwoDigits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                              "8081828384858687888990919293949596979899";
+// The two digits of 0 .. 99 as the bytes of a 16-bit word, the first in the
+// lower byte.
+inline std::uint16_t pairOfDigits(std::uint32_t value)
+{
+    std::uint16_t pair;
+    std::memcpy(&pair, kTwoDigits + 2 * value, 2);
+    return pair;
+}
+
+// The number of zero bits above the highest one of a word that is not 0.
+inline int leadingZeros(std::uint64_t word)
+{
+#if defined(_MSC_VER) && !defined(__clang__)
+    unsigned long index;
+    _BitScanReverse64(&index, word);
+    return 63 - static_cast<int>(index);
+#else
+    return __builtin_clzll(word);
+#endif
+}
+
+// The eight bytes of the word at `out`, its lowest byte first.
+inline void store(char* out, std::uint64_t word)
+{
+    std::memcpy(out, &word, sizeof word);
+}
 
 // Writes the text at `out` (room for kCapacity characters) and answers its
 // size; 0, writing nothing, where this road does not apply.
@@ -108,57 +185,71 @@ inline std::size_t sixDigits(double value, char* out)
     double const scaled = magnitude * powerOfTen(5 - exponent);
     if (!(scaled >= 99999.0 && scaled < 1000000.0))
         return 0;
-    long const whole = static_cast<long>(scaled);
-    double const fraction = scaled - static_cast<double>(whole);
-    if (fraction > 0.499999 && fraction < 0.500001)
+    // Rounded by adding 1.5 * 2^52, whose sum keeps the integer in its low
+    // bits: shorter than a conversion to an integer and back. A remainder
+    // within a millionth of a tie takes the other road, and so does any
+    // rounding but to nearest (a client may set one): its remainder shows.
+    constexpr double kRounder = 6755399441055744.0;
+    double const rounded = scaled + kRounder;
+    double const remainder = scaled - (rounded - kRounder);
+    if (!(remainder > -0.499999 && remainder < 0.499999))
         return 0;
-    long digits = whole + (fraction > 0.5 ? 1 : 0);
+    std::uint64_t roundedBits;
+    std::memcpy(&roundedBits, &rounded, sizeof roundedBits);
+    std::uint32_t digits = static_cast<std::uint32_t>(roundedBits);
     if (digits == 1000000) {
         digits = 100000;
         ++exponent;
     } else if (digits < 100000) {
         return 0;
     }
-    char six[6];
-    long const high = digits / 10000;
-    long const low = digits % 10000;
-    std::memcpy(six, kTwoDigits + 2 * high, 2);
-    std::memcpy(six + 2, kTwoDigits + 2 * (low / 100), 2);
-    std::memcpy(six + 4, kTwoDigits + 2 * (low % 100), 2);
-    int count = 6;
-    while (count > 1 && six[count - 1] == '0')
-        --count;
+    // The six digits as the bytes of one word (the first in the lowest), so
+    // that each block below is one store: a text gathered from small stores
+    // and read back whole stalls the processor. digits / 10^4 in fixed point
+    // (scaled by 2^32, rounded up) holds the first pair; each multiplication
+    // of its fraction by 100 brings out the next (exact below 10^6). The
+    // significant digits end at the last byte that is not '0'.
+    std::uint64_t t = static_cast<std::uint64_t>(digits) * 429497u;
+    std::uint64_t six = pairOfDigits(static_cast<std::uint32_t>(t >> 32));
+    t = (t & 0xFFFFFFFFu) * 100u;
+    six |= std::uint64_t(pairOfDigits(static_cast<std::uint32_t>(t >> 32))) << 16;
+    t = (t & 0xFFFFFFFFu) * 100u;
+    six |= std::uint64_t(pairOfDigits(static_cast<std::uint32_t>(t >> 32))) << 32;
+    int const count = (71 - leadingZeros(six ^ 0x303030303030u)) / 8;
 
-    std::size_t n = 0;
-    if (value < 0)
-        out[n++] = '-';
+    // Blocks of fixed size are stored, some beyond the text's end (the room
+    // holds them): the size answered is what counts.
+    out[0] = '-';
+    std::size_t n = value < 0 ? 1 : 0;
     if (exponent < -4 || exponent >= 6) {
-        out[n++] = six[0];
-        if (count > 1) {
-            out[n++] = '.';
-            for (int i = 1; i < count; ++i)
-                out[n++] = six[i];
-        }
-        int const e = exponent < 0 ? -exponent : exponent;
-        out[n++] = 'e';
-        out[n++] = exponent < 0 ? '-' : '+';
-        out[n++] = kTwoDigits[2 * e];
-        out[n++] = kTwoDigits[2 * e + 1];
+        // d[.ddddd]e±XX (|exponent| <= 38 here)
+        out[n] = static_cast<char>(six);
+        out[n + 1] = '.';
+        store(out + n + 2, six >> 8);
+        n += count > 1 ? static_cast<std::size_t>(count) + 1 : 1;
+        std::uint32_t const e = static_cast<std::uint32_t>(exponent < 0 ? -exponent : exponent);
+        out[n] = 'e';
+        out[n + 1] = exponent < 0 ? '-' : '+';
+        std::memcpy(out + n + 2, kTwoDigits + 2 * e, 2);
+        n += 4;
     } else if (exponent >= 0) {
-        for (int i = 0; i <= exponent; ++i)
-            out[n++] = i < count ? six[i] : '0';
-        if (count > exponent + 1) {
-            out[n++] = '.';
-            for (int i = exponent + 1; i < count; ++i)
-                out[n++] = six[i];
+        // exponent + 1 digits before the point; the digits past the
+        // significant ones are the zeros the text needs there.
+        std::size_t const whole = static_cast<std::size_t>(exponent) + 1;
+        store(out + n, six);
+        if (static_cast<std::size_t>(count) > whole) {
+            out[n + whole] = '.';
+            store(out + n + whole + 1, six >> (8 * whole));
+            n += static_cast<std::size_t>(count) + 1;
+        } else {
+            n += whole;
         }
     } else {
-        out[n++] = '0';
-        out[n++] = '.';
-        for (int i = -1; i > exponent; --i)
-            out[n++] = '0';
-        for (int i = 0; i < count; ++i)
-            out[n++] = six[i];
+        // "0." and -exponent - 1 zeros before the digits
+        std::size_t const lead = static_cast<std::size_t>(1 - exponent);
+        std::memcpy(out + n, "0.000", 5);
+        store(out + n + lead, six);
+        n += lead + static_cast<std::size_t>(count);
     }
     return n;
 }
