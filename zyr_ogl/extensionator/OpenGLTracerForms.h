@@ -13,11 +13,16 @@
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/internal/NumberText.h"
 
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>
+#endif
+
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <type_traits>
 
 namespace ZYR {
 namespace OGL {
@@ -38,18 +43,42 @@ namespace traceform {
 // for the whole line. Nothing allocates.
 class Line {
 public:
-    explicit Line(std::ostream& out) : out_(out), plain_(numbertext::isDefaultState(out)), size_(0) {}
+    explicit Line(std::ostream& out)
+        : out_(out), plain_(numbertext::isDefaultState(out)), direct_(plain_ && out.tie() == nullptr), size_(0)
+    {
+    }
     Line(Line const&) = delete;
     Line& operator=(Line const&) = delete;
 
-    Line& operator<<(char const* text)
+    // A literal of the writers below: its size is known where it is written,
+    // so it is copied whole. (Only literals come here: a char array holding
+    // a shorter text would be copied to its end.)
+    template <std::size_t N>
+    Line& operator<<(char const (&text)[N])
     {
         if (!plain_) {
             out_ << text;
             return *this;
         }
-        // Copied as it is read: pieces are short, and a text of any length
-        // goes in whole, a room at a time.
+        constexpr std::size_t size = N - 1;
+        if (size <= kRoom - size_) {
+            // A copy of a known size: a few moves, no call.
+            std::memcpy(pending_ + size_, text, size);
+            size_ += size;
+            return *this;
+        }
+        return append(text, size);
+    }
+    // Any other text (a file, a token's name) is copied as it is read:
+    // such texts are short, and one of any length goes in whole, a room at a
+    // time. A template, so that a literal takes the overload above.
+    template <class Text, std::enable_if_t<std::is_same<Text, char const*>::value, int> = 0>
+    Line& operator<<(Text text)
+    {
+        if (!plain_) {
+            out_ << text;
+            return *this;
+        }
         for (; *text != '\0'; ++text) {
             if (size_ == kRoom)
                 endPiece();
@@ -84,11 +113,59 @@ public:
             out_.write(text, size);
             return *this;
         }
-        for (std::streamsize i = 0; i < size; ++i) {
-            if (size_ == kRoom)
-                endPiece();
-            pending_[size_++] = text[i];
+        return size > 0 ? append(text, static_cast<std::size_t>(size)) : *this;
+    }
+
+    // The frame, "<file>:<line>: " and the call's opening literal, in one go
+    // after the file, and the end of its piece. A null file is written as an
+    // empty text.
+    template <std::size_t N>
+    void frame(char const* file, unsigned int line, char const (&call)[N])
+    {
+        if (file == nullptr)
+            file = "";
+        if (!plain_) {
+            out_ << file << ":" << line << ": " << call;
+            return;
         }
+        *this << file;
+        constexpr std::size_t kLongest = 1 + numbertext::kCapacity + 2 + (N - 1);
+        static_assert(kLongest <= kRoom, "a call's opening literal fits the room");
+        if (kRoom - size_ < kLongest)
+            endPiece();
+        char* const start = pending_ + size_;
+        char* at = start;
+        *at++ = ':';
+        at += numbertext::detail::decimal(line, at);
+        std::memcpy(at, ": ", 2);
+        at += 2;
+        std::memcpy(at, call, N - 1);
+        size_ += static_cast<std::size_t>(at + (N - 1) - start);
+        endPiece();
+    }
+
+    // F, the form of most arguments of the float-heavy calls, in one go:
+    // "makeFloat(<bits>) /* <value> */" formatted straight into the room
+    // that the longest such text needs.
+    Line& makeFloat(std::int32_t bits, float value)
+    {
+        if (!plain_) {
+            out_ << "makeFloat(" << static_cast<int>(bits) << ") /* " << value << " */";
+            return *this;
+        }
+        constexpr std::size_t kLongest = 10 + numbertext::kCapacity + 5 + numbertext::kCapacity + 3;
+        if (kRoom - size_ < kLongest)
+            endPiece();
+        char* const start = pending_ + size_;
+        char* at = start;
+        std::memcpy(at, "makeFloat(", 10);
+        at += 10;
+        at += numbertext::detail::decimal(bits, at);
+        std::memcpy(at, ") /* ", 5);
+        at += 5;
+        at += floatingAt(value, at);
+        std::memcpy(at, " */", 3);
+        size_ += static_cast<std::size_t>(at + 3 - start);
         return *this;
     }
 
@@ -96,12 +173,80 @@ public:
     void endPiece()
     {
         if (size_ != 0) {
-            out_.write(pending_, static_cast<std::streamsize>(size_));
+            std::streamsize const size = static_cast<std::streamsize>(size_);
             size_ = 0;
+            if (direct_) {
+                put(size);
+            } else {
+                out_.write(pending_, size);
+            }
         }
     }
 
 private:
+    // What the stream's write does, without the sentry it builds, which has
+    // nothing to do here: the line began in the default state (so no
+    // unitbuf) with no tied stream to flush. The same bytes, state and
+    // exceptions, for a fraction of the cost.
+    void put(std::streamsize size)
+    {
+        if (!out_.good()) {
+            if (out_.bad())
+                out_.setstate(std::ios_base::failbit);
+            return;
+        }
+        std::streamsize written = 0;
+        try {
+            written = out_.rdbuf()->sputn(pending_, size);
+        }
+#if defined(__GLIBCXX__)
+        catch (abi::__forced_unwind&) {
+            // A thread's cancellation: it must go on, whatever the stream.
+            markBad();
+            throw;
+        }
+#endif
+        catch (...) {
+            // The buffer threw: the stream goes bad, and the exception goes
+            // on only where the stream was set to throw on badbit.
+            if ((out_.exceptions() & std::ios_base::badbit) == 0) {
+                out_.setstate(std::ios_base::badbit);
+                return;
+            }
+            markBad();
+            throw;
+        }
+        if (written != size)
+            out_.setstate(std::ios_base::badbit);
+    }
+
+    // Sets badbit without the stream's own exception, for the caller to
+    // pass on the one the buffer threw.
+    void markBad()
+    {
+        try {
+            out_.setstate(std::ios_base::badbit);
+        } catch (std::ios_base::failure const&) {
+        }
+    }
+
+    // Fills the room and writes it as often as the text needs, as a copy
+    // character by character would: the same bytes in the same writes.
+    Line& append(char const* text, std::size_t size)
+    {
+        while (size > kRoom - size_) {
+            std::size_t const part = kRoom - size_;
+            std::memcpy(pending_ + size_, text, part);
+            size_ = kRoom;
+            endPiece();
+            text += part;
+            size -= part;
+        }
+        std::memcpy(pending_ + size_, text, size);
+        size_ += size;
+        return *this;
+    }
+
     // Numbers are formatted in place, with room for the longest.
     char* room()
     {
@@ -115,7 +260,7 @@ private:
     {
         if (plain_) {
             char* const at = room();
-            size_ = static_cast<std::size_t>(std::to_chars(at, at + numbertext::kCapacity, value).ptr - pending_);
+            size_ += numbertext::detail::decimal(value, at);
         } else {
             out_ << value;
         }
@@ -130,20 +275,26 @@ private:
             return *this;
         }
         char* const at = room();
-        std::size_t written = numbertext::detail::sixDigits(value, at);
-        if (written == 0) {
-            numbertext::Text const text = numbertext::floating(value);
-            std::memcpy(at, text.data, text.size);
-            written = text.size;
-        }
-        size_ += written;
+        size_ += floatingAt(value, at);
         return *this;
+    }
+
+    // The float's text at `at` (room for numbertext::kCapacity characters).
+    static std::size_t floatingAt(double value, char* at)
+    {
+        std::size_t const written = numbertext::detail::sixDigits(value, at);
+        if (written != 0)
+            return written;
+        numbertext::Text const text = numbertext::floating(value);
+        std::memcpy(at, text.data, text.size);
+        return text.size;
     }
 
     static constexpr std::size_t kRoom = 160;
 
     std::ostream& out_;
     bool const plain_;
+    bool const direct_;  // plain_, and pieces go straight to the buffer
     std::size_t size_;
     char pending_[kRoom];
 };
@@ -156,11 +307,18 @@ inline void endPiece(Line& out)
 
 inline void endPiece(std::ostream&) {}
 
+// A Line writes the frame below in one go.
+template <std::size_t N>
+inline void frame(Line& out, char const* file, unsigned int line, char const (&call)[N])
+{
+    out.frame(file, line, call);
+}
+
 // "<file>:<line>: " and the call's opening literal, such as "glBindTexture(".
 // A null file is written as an empty text: inserting a null char const*
 // would set badbit and silently lose every later line.
-template <class Out>
-inline void frame(Out& out, char const* file, unsigned int line, char const* call)
+template <class Out, std::size_t N>
+inline void frame(Out& out, char const* file, unsigned int line, char const (&call)[N])
 {
     out << (file != nullptr ? file : "") << ":" << line << ": " << call;
     endPiece(out);
@@ -239,6 +397,14 @@ inline void makeFloat(Out& out, float value)
     std::int32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     out << "makeFloat(" << static_cast<int>(bits) << ") /* " << value << " */";
+}
+
+// A Line writes the same text in one go.
+inline void makeFloat(Line& out, float value)
+{
+    std::int32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    out.makeFloat(bits, value);
 }
 
 // FP: the float alone, as the stream writes a float.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ios>
 #include <sstream>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -357,6 +358,124 @@ TEST(OpenGLTracerStreamExceptions, FailingInsertionStopsTheCall)
     EXPECT_THROW(tracer.cgmBindTexture("scene", 42, 3553, 7), std::ios_base::failure);
     EXPECT_EQ("scene:42: gl", buffer.kept);
     EXPECT_TRUE(below.calls().empty());
+}
+
+// A buffer that keeps `limit` characters and then throws on every further one.
+class ThrowingBuffer : public std::streambuf {
+public:
+    explicit ThrowingBuffer(std::size_t limit) : limit_(limit) {}
+    std::string kept;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        if (kept.size() >= limit_) {
+            throw std::runtime_error("buffer full");
+        }
+        kept.push_back(traits_type::to_char_type(c));
+        return c;
+    }
+
+private:
+    std::size_t limit_;
+};
+
+struct StreamOutcome {
+    std::string kept;
+    std::ios_base::iostate state;
+    std::string thrown;
+    std::size_t forwarded;
+};
+
+bool operator==(StreamOutcome const& a, StreamOutcome const& b)
+{
+    return a.kept == b.kept && a.state == b.state && a.thrown == b.thrown && a.forwarded == b.forwarded;
+}
+
+std::ostream& operator<<(std::ostream& out, StreamOutcome const& o)
+{
+    return out << "kept \"" << o.kept << "\", state " << o.state << ", thrown \"" << o.thrown << "\", forwarded "
+               << o.forwarded;
+}
+
+// Two traced lines, a float-heavy one and a token one, into a stream whose
+// buffer fails after `limit` characters. A tied stream (with nothing to
+// flush) sends every piece through the stream's own write; without one the
+// pieces of a default-state stream go straight to the buffer. Both roads
+// must end the same: the same bytes kept, the same state, the same exception,
+// the same calls forwarded.
+StreamOutcome traceIntoFailingBuffer(std::streambuf& buffer, std::ios_base::iostate exceptions,
+                                     std::ios_base::iostate initial, bool tied)
+{
+    std::ostream out(&buffer);
+    std::ostream tie(nullptr);
+    if (tied) {
+        out.tie(&tie);
+    }
+    out.setstate(initial);
+    out.exceptions(exceptions);
+    rec::RecordingInterceptor below;
+    OpenGLTracer tracer(out, &below);
+    std::string thrown;
+    try {
+        tracer.cgmColor4f("scene.cpp", 42, 0.2f, -0.4f, 1e-7f, 1.0f);
+        tracer.cgmActiveTexture("scene.cpp", 43, 0x84C0);
+    } catch (std::ios_base::failure const&) {
+        thrown = "ios_base::failure";
+    } catch (std::runtime_error const& e) {
+        thrown = e.what();
+    }
+    return {"", out.rdstate(), thrown, below.calls().size()};
+}
+
+TEST(OpenGLTracerStreamFailures, PiecesStraightToTheBufferEndAsTheStreamsOwnWrite)
+{
+    using std::ios_base;
+    ios_base::iostate const masks[] = {ios_base::goodbit, ios_base::badbit, ios_base::failbit,
+                                        ios_base::badbit | ios_base::failbit};
+    ios_base::iostate const initials[] = {ios_base::goodbit, ios_base::eofbit, ios_base::badbit};
+    std::size_t const limits[] = {0, 5, 12, 30, 60, 110, 140, 1000};
+    for (bool throws : {false, true}) {
+        for (ios_base::iostate mask : masks) {
+            for (ios_base::iostate initial : initials) {
+                if ((mask & initial) != 0) {
+                    continue;  // the stream would throw as it is set up
+                }
+                for (std::size_t limit : limits) {
+                    StreamOutcome outcome[2];
+                    for (bool tied : {false, true}) {
+                        LimitedBuffer refusing(limit);
+                        ThrowingBuffer throwing(limit);
+                        std::streambuf& buffer = throws ? static_cast<std::streambuf&>(throwing) : refusing;
+                        outcome[tied] = traceIntoFailingBuffer(buffer, mask, initial, tied);
+                        outcome[tied].kept = throws ? throwing.kept : refusing.kept;
+                    }
+                    EXPECT_EQ(outcome[1], outcome[0]) << (throws ? "throwing" : "refusing") << " buffer, limit "
+                                                      << limit << ", exceptions " << mask << ", initial state "
+                                                      << initial;
+                }
+            }
+        }
+    }
+}
+
+// A tied stream is flushed before every piece, as the stream's own write does.
+TEST(OpenGLTracerStreamFailures, TiedStreamIsFlushedBeforeEachPiece)
+{
+    LimitedBuffer tiedBuffer(1000);
+    std::ostream tied(&tiedBuffer);
+    std::ostringstream out;
+    out.tie(&tied);
+    rec::RecordingInterceptor below;
+    OpenGLTracer tracer(out, &below);
+    tracer.cgmColor4f("scene.cpp", 42, 0.2f, 0.4f, 0.6f, 1.0f);
+    EXPECT_EQ("scene.cpp:42: glColor4f(makeFloat(1045220557) /* 0.2 */, makeFloat(1053609165) /* 0.4 */, "
+              "makeFloat(1058642330) /* 0.6 */, makeFloat(1065353216) /* 1 */)\n",
+              out.str());
+    EXPECT_EQ(5, tiedBuffer.syncs);  // the frame and the four arguments, the last with the close
 }
 
 // Lines reach the buffer by its own rules: the tracer never flushes, not in
