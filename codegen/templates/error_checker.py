@@ -91,6 +91,9 @@ def _definition(f):
         call = "function(%s)" % args
     else:
         call = "::%s(%s)" % (f.name, args)
+    # Inside glBegin/glEnd the call alone, which compiles to a tail call.
+    lines.append("    if (insideBeginEnd())")
+    lines.append("        return %s;" % call)
     if f.returns:
         lines.append("    auto const result = %s;" % call)
         lines.append("    checkError(file, line);")

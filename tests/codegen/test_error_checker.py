@@ -61,12 +61,18 @@ class ErrorChecker(GeneratedEntries):
                     self.assertEqual(["    checkError(file, line);", "    return result;"], body[-2:])
                 else:
                     self.assertEqual(["    checkError(file, line);"], body[-1:])
-                self.assertEqual(f.in_table, len(body) == (4 if f.returns else 3))
+                # Inside glBegin/glEnd the same call alone, before the checked one.
+                expression = call[len("    auto const result = ") if f.returns else len("    "):]
+                self.assertEqual(["    if (insideBeginEnd())", "        return " + expression],
+                                 body[-5 if f.returns else -4:-3 if f.returns else -2])
+                self.assertEqual(f.in_table, len(body) == (6 if f.returns else 5))
 
     def test_exact_entries(self):
         self.assertEqual(
             "void OpenGLErrorChecker::cgmAccum(char const* file, unsigned int line, unsigned int op, float value)\n"
             "{\n"
+            "    if (insideBeginEnd())\n"
+            "        return ::glAccum(op, value);\n"
             "    ::glAccum(op, value);\n"
             "    checkError(file, line);\n"
             "}\n", self.definition("cgmAccum"))
@@ -76,6 +82,8 @@ class ErrorChecker(GeneratedEntries):
             "{\n"
             '    auto const function = internal::tableEntry(&FunctionTable::glIsRenderbufferEXT, file, line, '
             '"glIsRenderbufferEXT");\n'
+            "    if (insideBeginEnd())\n"
+            "        return function(renderbuffer);\n"
             "    auto const result = function(renderbuffer);\n"
             "    checkError(file, line);\n"
             "    return result;\n"

@@ -27,7 +27,11 @@ public:
     ~OpenGLErrorChecker() override;
 
 private:
-    // Outside glBegin/glEnd: one glGetError, thrown when nonzero.
+    // Whether a glBegin is open: GL then reports no error, and no glGetError
+    // may be made. Asked before the call, so that the entry then ends in the
+    // call itself.
+    bool insideBeginEnd() const;
+    // After a call outside glBegin/glEnd: one glGetError, thrown when nonzero.
     void checkError(char const* file, unsigned int line) const;
 
     // One flag for every thread and context that calls through the chain, as

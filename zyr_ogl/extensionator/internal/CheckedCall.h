@@ -45,10 +45,13 @@ inline To driverPointer(From* pointer)
 
 } // namespace internal
 
+inline bool OpenGLErrorChecker::insideBeginEnd() const
+{
+    return inBeginEnd_.load(std::memory_order_relaxed);
+}
+
 inline void OpenGLErrorChecker::checkError(char const* file, unsigned int line) const
 {
-    if (inBeginEnd_.load(std::memory_order_relaxed))
-        return;
     GLenum const code = ::glGetError();
     if (code != GL_NO_ERROR)
         internal::throwGLError(file, line, code);
