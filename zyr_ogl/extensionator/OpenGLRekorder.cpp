@@ -143,9 +143,9 @@ void OpenGLRekorder::noNextInterceptor()
     throw InternalException(kUnit, __LINE__, "Enforce interceptor() != NULL");
 }
 
-void OpenGLRekorder::endLine(char const* file, unsigned int line)
+void OpenGLRekorder::closeStatement(recordform::Line& out, char const* file, unsigned int line)
 {
-    std::ostream& out = *out_;
+    recordform::literal(out, ");");
     if (writeSourceComments_) {
         recordform::sourceComment(out, file, line);
     }
@@ -154,29 +154,18 @@ void OpenGLRekorder::endLine(char const* file, unsigned int line)
 
 void OpenGLRekorder::endStatement(recordform::Line& out, char const* file, unsigned int line)
 {
-    recordform::literal(out, ");");
-    if (writeSourceComments_) {
-        recordform::sourceComment(out, file, line);
-    }
-    recordform::literal(out, "\n");
+    closeStatement(out, file, line);
     out.flush();
 }
 
-void OpenGLRekorder::endStatement(char const* file, unsigned int line)
+void OpenGLRekorder::closeBlock(recordform::Line& out, char const* file, unsigned int line)
 {
-    recordform::literal(*out_, ");");
-    endLine(file, line);
+    closeStatement(out, file, line);
+    recordform::literal(out, "}\n");
 }
 
-void OpenGLRekorder::closeBlock(char const* file, unsigned int line)
+void OpenGLRekorder::unsupported(recordform::Line& out, char const* name)
 {
-    endStatement(file, line);
-    recordform::literal(*out_, "}\n");
-}
-
-void OpenGLRekorder::unsupported(char const* name)
-{
-    std::ostream& out = *out_;
     recordform::literal(out, "OpenGLRekorderUnsupported(\"Capturing an OpenGL function (");
     recordform::text(out, name);
     recordform::literal(out, ") with pointer parameter requires a specialized implementation!\");\n");
@@ -193,14 +182,14 @@ std::uint32_t OpenGLRekorder::record(void const* data, std::uint32_t size)
     return offset;
 }
 
-bool OpenGLRekorder::beginRecordBlock(char const* name, void const* data, std::int64_t size, bool initialisedSize)
+bool OpenGLRekorder::beginRecordBlock(recordform::Line& out, char const* name, void const* data, std::int64_t size,
+                                      bool initialisedSize)
 {
     if (size < 0 || size > kMaxRecord || (data == nullptr && size != 0)) {
-        unsupported(name);
+        unsupported(out, name);
         return false;
     }
     std::uint32_t const offset = record(data, static_cast<std::uint32_t>(size));
-    std::ostream& out = *out_;
     recordform::literal(out, "{\n    pBinaryInputStream->seekg(");
     recordform::unsignedInt(out, offset);
     recordform::literal(out, ");\n");
@@ -222,14 +211,14 @@ bool OpenGLRekorder::beginRecordBlock(char const* name, void const* data, std::i
 void OpenGLRekorder::uniformArray(char const* file, unsigned int line, char const* name, int location, int count,
                                   void const* values, unsigned int bytesPerElement, bool isFloat, int transpose)
 {
+    recordform::Block out(*out_);
     if (count < 0) {
-        unsupported(name);
+        unsupported(out, name);
         return;
     }
-    if (!beginRecordBlock(name, values, std::int64_t(count) * bytesPerElement, transpose < 0)) {
+    if (!beginRecordBlock(out, name, values, std::int64_t(count) * bytesPerElement, transpose < 0)) {
         return;
     }
-    std::ostream& out = *out_;
     recordform::literal(out, "    ");
     recordform::text(out, name);
     recordform::literal(out, "(");
@@ -245,20 +234,20 @@ void OpenGLRekorder::uniformArray(char const* file, unsigned int line, char cons
     } else {
         recordform::literal(out, ", reinterpret_cast<const GLint *>(&data[0])");
     }
-    closeBlock(file, line);
+    closeBlock(out, file, line);
 }
 
 void OpenGLRekorder::nameList(char const* file, unsigned int line, char const* name, char const* type, int n,
                               unsigned int const* names)
 {
+    recordform::Block out(*out_);
     if (n < 0) {
-        unsupported(name);
+        unsupported(out, name);
         return;
     }
-    if (!beginRecordBlock(name, names, std::int64_t(n) * 4)) {
+    if (!beginRecordBlock(out, name, names, std::int64_t(n) * 4)) {
         return;
     }
-    std::ostream& out = *out_;
     recordform::literal(out, "    ");
     recordform::text(out, name);
     recordform::literal(out, "(");
@@ -266,20 +255,20 @@ void OpenGLRekorder::nameList(char const* file, unsigned int line, char const* n
     recordform::literal(out, ", reinterpret_cast<const ");
     recordform::text(out, type);
     recordform::literal(out, " *>(&data[0])");
-    closeBlock(file, line);
+    closeBlock(out, file, line);
 }
 
 void OpenGLRekorder::uniformLocation(char const* file, unsigned int line, char const* name, unsigned int program,
                                      bool handle, char const* uniform)
 {
+    recordform::Block out(*out_);
     if (uniform == nullptr) {
-        unsupported(name);
+        unsupported(out, name);
         return;
     }
-    if (!beginRecordBlock(name, uniform, std::int64_t(std::strlen(uniform)) + 1)) {
+    if (!beginRecordBlock(out, name, uniform, std::int64_t(std::strlen(uniform)) + 1)) {
         return;
     }
-    std::ostream& out = *out_;
     recordform::literal(out, "    ");
     recordform::text(out, name);
     recordform::literal(out, "(");
@@ -289,17 +278,18 @@ void OpenGLRekorder::uniformLocation(char const* file, unsigned int line, char c
         recordform::unsignedInt(out, program);
     }
     recordform::literal(out, ", &data[0]");
-    closeBlock(file, line);
+    closeBlock(out, file, line);
 }
 
 void OpenGLRekorder::matrix(char const* file, unsigned int line, char const* name, void const* m,
                             unsigned int bytes, char const* argument)
 {
-    if (beginRecordBlock(name, m, m != nullptr ? bytes : -1)) {
-        recordform::literal(*out_, "    ");
-        recordform::text(*out_, name);
-        recordform::text(*out_, argument);
-        closeBlock(file, line);
+    recordform::Block out(*out_);
+    if (beginRecordBlock(out, name, m, m != nullptr ? bytes : -1)) {
+        recordform::literal(out, "    ");
+        recordform::text(out, name);
+        recordform::text(out, argument);
+        closeBlock(out, file, line);
     }
 }
 
@@ -422,9 +412,9 @@ void OpenGLRekorder::textureImage(char const* file, unsigned int line, char cons
                                   unsigned int target, unsigned int format, unsigned int type, void const* pixels,
                                   int width, int height)
 {
-    std::ostream& out = *out_;
+    recordform::Block out(*out_);
     if (unpackBufferBound()) {
-        unsupported(name);
+        unsupported(out, name);
         return;
     }
     auto writeArguments = [&]() {
@@ -457,10 +447,10 @@ void OpenGLRekorder::textureImage(char const* file, unsigned int line, char cons
         return;
     }
     if (width < 0 || height < 0) {
-        unsupported(name);
+        unsupported(out, name);
         return;
     }
-    if (!beginRecordBlock(name, pixels, unpackedSize(width, height, pixelBytes))) {
+    if (!beginRecordBlock(out, name, pixels, unpackedSize(width, height, pixelBytes))) {
         return;
     }
     recordform::literal(out, "    ");
@@ -468,7 +458,7 @@ void OpenGLRekorder::textureImage(char const* file, unsigned int line, char cons
     recordform::literal(out, "(");
     writeArguments();
     recordform::literal(out, "&data[0]");
-    closeBlock(file, line);
+    closeBlock(out, file, line);
 }
 
 void OpenGLRekorder::cgmTexImage2D(char const* file, unsigned int line, unsigned int target, int level,
@@ -497,6 +487,7 @@ void OpenGLRekorder::cgmTexSubImage2D(char const* file, unsigned int line, unsig
 void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char const* name, unsigned int shader,
                                   bool handle, int count, char const* const* strings, int const* lengths)
 {
+    recordform::Block out(*out_);
     // Everything is checked before the first record, so a refused call
     // leaves the binary stream as it was.
     bool refused = count < 0 || (strings == nullptr && count > 0);
@@ -515,7 +506,7 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
         }
     }
     if (refused) {
-        unsupported(name);
+        unsupported(out, name);
         return;
     }
     std::uint32_t const first = binaryOffset_;
@@ -525,7 +516,6 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
                                        : static_cast<std::uint32_t>(std::strlen(strings[i]) + (lengths == nullptr ? 1 : 0));
         record(strings[i], size);
     }
-    std::ostream& out = *out_;
     auto writeCount = [&]() { recordform::signedInt(out, count); };
     auto writeLengths = [&]() { recordform::pointerLiteral(out, lengths); };
     auto writeCall = [&]() {
@@ -562,11 +552,11 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
     recordform::literal(out, ")\n");
     writeCall();
     recordform::literal(out, "&lengths_data[0]");
-    endStatement(file, line);
+    endStatement(out, file, line);
     recordform::literal(out, "    else\n");
     writeCall();
     recordform::literal(out, "NULL");
-    endStatement(file, line);
+    endStatement(out, file, line);
     recordform::literal(out, "    for (GLsizei n = 0; n < ");
     writeCount();
     recordform::literal(out, "; n++)\n    {\n        delete[] data[n];\n    }\n}\n");
@@ -591,9 +581,8 @@ void OpenGLRekorder::cgmShaderSourceARB(char const* file, unsigned int line, uns
 // ---------------------------------------------------------------------------
 // Inline arrays: a few values held in the text itself.
 
-void OpenGLRekorder::inlineValues(float const* values, int count, bool readable)
+void OpenGLRekorder::inlineValues(recordform::Line& out, float const* values, int count, bool readable)
 {
-    std::ostream& out = *out_;
     recordform::literal(out, "{\n    int tmp_i[] = { ");
     for (int i = 0; i < count; ++i) {
         if (i) {
@@ -615,9 +604,8 @@ void OpenGLRekorder::inlineValues(float const* values, int count, bool readable)
     recordform::literal(out, "\n");
 }
 
-void OpenGLRekorder::inlineValues(int const* values, int count)
+void OpenGLRekorder::inlineValues(recordform::Line& out, int const* values, int count)
 {
-    std::ostream& out = *out_;
     for (int pass = 0; pass < 2; ++pass) {
         recordform::text(out, pass == 0 ? "{\n    int tmp_i[] = { " : " }; // ");
         for (int i = 0; i < count; ++i) {
@@ -633,16 +621,16 @@ void OpenGLRekorder::inlineValues(int const* values, int count)
 void OpenGLRekorder::multiTexCoord(char const* file, unsigned int line, char const* name, unsigned int target,
                                    void const* values, int count, bool isFloat)
 {
+    recordform::Block out(*out_);
     if (values == nullptr) {
-        unsupported(name);
+        unsupported(out, name);
         return;
     }
     if (isFloat) {
-        inlineValues(static_cast<float const*>(values), count, true);
+        inlineValues(out, static_cast<float const*>(values), count, true);
     } else {
-        inlineValues(static_cast<int const*>(values), count);
+        inlineValues(out, static_cast<int const*>(values), count);
     }
-    std::ostream& out = *out_;
     recordform::literal(out, "    ");
     recordform::text(out, name);
     recordform::literal(out, "(");
@@ -652,24 +640,26 @@ void OpenGLRekorder::multiTexCoord(char const* file, unsigned int line, char con
     } else {
         recordform::literal(out, ", reinterpret_cast<int *>(&tmp_i[0]) ");
     }
-    closeBlock(file, line);
+    closeBlock(out, file, line);
 }
 
 void OpenGLRekorder::cgmTexParameterfv(char const* file, unsigned int line, unsigned int target, unsigned int pname,
                                        float const* params)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    if (params == nullptr) {
-        unsupported("glTexParameterfv");
-    } else {
-        inlineValues(params, carriesFourValues(pname) ? 4 : 1, false);
-        std::ostream& out = *out_;
-        recordform::literal(out, "    glTexParameterfv(");
-        recordform::token(out, target);
-        recordform::separator(out);
-        recordform::token(out, pname);
-        recordform::literal(out, ", reinterpret_cast<float *>(&tmp_i[0]) ");
-        closeBlock(file, line);
+    {
+        recordform::Block out(*out_);
+        if (params == nullptr) {
+            unsupported(out, "glTexParameterfv");
+        } else {
+            inlineValues(out, params, carriesFourValues(pname) ? 4 : 1, false);
+            recordform::literal(out, "    glTexParameterfv(");
+            recordform::token(out, target);
+            recordform::separator(out);
+            recordform::token(out, pname);
+            recordform::literal(out, ", reinterpret_cast<float *>(&tmp_i[0]) ");
+            closeBlock(out, file, line);
+        }
     }
     below.cgmTexParameterfv(file, line, target, pname, params);
 }
@@ -677,12 +667,15 @@ void OpenGLRekorder::cgmTexParameterfv(char const* file, unsigned int line, unsi
 void OpenGLRekorder::cgmVertex2fv(char const* file, unsigned int line, float const* v)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    if (v == nullptr) {
-        unsupported("glVertex2fv");
-    } else {
-        inlineValues(v, 2, true);
-        recordform::literal(*out_, "    glVertex2fv( reinterpret_cast<float *>(&tmp_i[0]) ");
-        closeBlock(file, line);
+    {
+        recordform::Block out(*out_);
+        if (v == nullptr) {
+            unsupported(out, "glVertex2fv");
+        } else {
+            inlineValues(out, v, 2, true);
+            recordform::literal(out, "    glVertex2fv( reinterpret_cast<float *>(&tmp_i[0]) ");
+            closeBlock(out, file, line);
+        }
     }
     below.cgmVertex2fv(file, line, v);
 }
@@ -720,11 +713,11 @@ ZYR_MULTI_TEX_COORD(MultiTexCoord4ivARB, int, 4, false)
 
 void OpenGLRekorder::generatedNames(char const* file, unsigned int line, char const* name, char const* array, int n)
 {
+    recordform::Block out(*out_);
     if (n < 0) {
-        unsupported(name);
+        unsupported(out, name);
         return;
     }
-    std::ostream& out = *out_;
     recordform::literal(out, "{\n    GLuint ");
     recordform::text(out, array);
     recordform::literal(out, "[");
@@ -736,7 +729,7 @@ void OpenGLRekorder::generatedNames(char const* file, unsigned int line, char co
     recordform::literal(out, ", &");
     recordform::text(out, array);
     recordform::literal(out, "[0]");
-    closeBlock(file, line);
+    closeBlock(out, file, line);
 }
 
 void OpenGLRekorder::cgmGenTextures(char const* file, unsigned int line, int n, unsigned int* textures)
@@ -763,7 +756,7 @@ void OpenGLRekorder::cgmGenFramebuffersEXT(char const* file, unsigned int line, 
 void OpenGLRekorder::stateQuery(char const* file, unsigned int line, char const* name, char const* type,
                                 unsigned int pname, void const* params)
 {
-    std::ostream& out = *out_;
+    recordform::Block out(*out_);
     if (answerHasNoFixedLength(pname)) {
         recordform::literal(out, "//");
         recordform::text(out, name);
@@ -771,7 +764,7 @@ void OpenGLRekorder::stateQuery(char const* file, unsigned int line, char const*
         recordform::token(out, pname);
         recordform::separator(out);
         recordform::pointer(out, params);
-        endStatement(file, line);
+        endStatement(out, file, line);
         return;
     }
     recordform::literal(out, "{\n    ");
@@ -781,7 +774,7 @@ void OpenGLRekorder::stateQuery(char const* file, unsigned int line, char const*
     recordform::literal(out, "(");
     recordform::token(out, pname);
     recordform::literal(out, ", &data[0]");
-    closeBlock(file, line);
+    closeBlock(out, file, line);
 }
 
 void OpenGLRekorder::cgmGetBooleanv(char const* file, unsigned int line, unsigned int pname, unsigned char* data)
@@ -808,7 +801,7 @@ void OpenGLRekorder::cgmGetIntegerv(char const* file, unsigned int line, unsigne
 void OpenGLRekorder::texLevelQuery(char const* file, unsigned int line, char const* name, char const* type,
                                    unsigned int target, int level, unsigned int pname)
 {
-    std::ostream& out = *out_;
+    recordform::Block out(*out_);
     recordform::literal(out, "{\n    ");
     recordform::text(out, type);
     recordform::literal(out, " data;\n    ");
@@ -820,7 +813,7 @@ void OpenGLRekorder::texLevelQuery(char const* file, unsigned int line, char con
     recordform::separator(out);
     recordform::token(out, pname);
     recordform::literal(out, ", &data");
-    closeBlock(file, line);
+    closeBlock(out, file, line);
 }
 
 void OpenGLRekorder::cgmGetTexLevelParameterfv(char const* file, unsigned int line, unsigned int target, int level,
@@ -842,11 +835,11 @@ void OpenGLRekorder::cgmGetTexLevelParameteriv(char const* file, unsigned int li
 void OpenGLRekorder::attachedObjects(char const* file, unsigned int line, char const* name, char const* array,
                                      unsigned int program, bool handle, int maxCount)
 {
+    recordform::Block out(*out_);
     if (maxCount < 0) {
-        unsupported(name);
+        unsupported(out, name);
         return;
     }
-    std::ostream& out = *out_;
     recordform::literal(out, "{\n    GLsizei count[");
     recordform::signedInt(out, maxCount);
     recordform::literal(out, "];\n    GLuint ");
@@ -866,7 +859,7 @@ void OpenGLRekorder::attachedObjects(char const* file, unsigned int line, char c
     recordform::literal(out, ", &count[0], &");
     recordform::text(out, array);
     recordform::literal(out, "[0]");
-    closeBlock(file, line);
+    closeBlock(out, file, line);
 }
 
 void OpenGLRekorder::cgmGetAttachedShaders(char const* file, unsigned int line, unsigned int program, int maxCount,
@@ -883,14 +876,16 @@ void OpenGLRekorder::cgmGetProgramiv(char const* file, unsigned int line, unsign
                                      int* params)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    std::ostream& out = *out_;
-    bool const three = pname == 0x8267;  // GL_COMPUTE_WORK_GROUP_SIZE
-    recordform::text(out, three ? "{\n    int data[3];\n    glGetProgramiv(" : "{\n    int data;\n    glGetProgramiv(");
-    recordform::unsignedInt(out, program);
-    recordform::separator(out);
-    recordform::token(out, pname);
-    recordform::text(out, three ? ", &data[0]" : ", &data");
-    closeBlock(file, line);
+    {
+        recordform::Block out(*out_);
+        bool const three = pname == 0x8267;  // GL_COMPUTE_WORK_GROUP_SIZE
+        recordform::text(out, three ? "{\n    int data[3];\n    glGetProgramiv(" : "{\n    int data;\n    glGetProgramiv(");
+        recordform::unsignedInt(out, program);
+        recordform::separator(out);
+        recordform::token(out, pname);
+        recordform::text(out, three ? ", &data[0]" : ", &data");
+        closeBlock(out, file, line);
+    }
     below.cgmGetProgramiv(file, line, program, pname, params);
 }
 
@@ -898,13 +893,15 @@ void OpenGLRekorder::cgmGetShaderiv(char const* file, unsigned int line, unsigne
                                     int* params)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    std::ostream& out = *out_;
-    recordform::literal(out, "{\n    GLint data;\n    glGetShaderiv(");
-    recordform::unsignedInt(out, shader);
-    recordform::separator(out);
-    recordform::token(out, pname);
-    recordform::literal(out, ", &data");
-    closeBlock(file, line);
+    {
+        recordform::Block out(*out_);
+        recordform::literal(out, "{\n    GLint data;\n    glGetShaderiv(");
+        recordform::unsignedInt(out, shader);
+        recordform::separator(out);
+        recordform::token(out, pname);
+        recordform::literal(out, ", &data");
+        closeBlock(out, file, line);
+    }
     below.cgmGetShaderiv(file, line, shader, pname, params);
 }
 
@@ -912,18 +909,20 @@ void OpenGLRekorder::cgmGetProgramInfoLog(char const* file, unsigned int line, u
                                           int* length, char* infoLog)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    if (bufSize < 0) {
-        unsupported("glGetProgramInfoLog");
-    } else {
-        std::ostream& out = *out_;
-        recordform::literal(out, "{\n    std::vector<char> data(");
-        recordform::signedInt(out, bufSize);
-        recordform::literal(out, ");\n    glGetProgramInfoLog(");
-        recordform::unsignedInt(out, program);
-        recordform::separator(out);
-        recordform::signedInt(out, bufSize);
-        recordform::literal(out, ", NULL, &data[0]");
-        closeBlock(file, line);
+    {
+        recordform::Block out(*out_);
+        if (bufSize < 0) {
+            unsupported(out, "glGetProgramInfoLog");
+        } else {
+            recordform::literal(out, "{\n    std::vector<char> data(");
+            recordform::signedInt(out, bufSize);
+            recordform::literal(out, ");\n    glGetProgramInfoLog(");
+            recordform::unsignedInt(out, program);
+            recordform::separator(out);
+            recordform::signedInt(out, bufSize);
+            recordform::literal(out, ", NULL, &data[0]");
+            closeBlock(out, file, line);
+        }
     }
     below.cgmGetProgramInfoLog(file, line, program, bufSize, length, infoLog);
 }
@@ -933,21 +932,23 @@ void OpenGLRekorder::cgmGetActiveUniformARB(char const* file, unsigned int line,
                                             unsigned int* type, char* name)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    if (maxLength < 0) {
-        unsupported("glGetActiveUniformARB");
-    } else {
-        std::ostream& out = *out_;
-        recordform::literal(out, "{\n    GLcharARB data[");
-        recordform::number(out, std::int64_t(maxLength) + 1);
-        recordform::literal(out, "];\n    GLsizei length;\n    GLint size;\n    GLenum type;\n"
-                                 "    glGetActiveUniformARB(");
-        recordform::handle(out, programObj);
-        recordform::separator(out);
-        recordform::unsignedInt(out, index);
-        recordform::separator(out);
-        recordform::signedInt(out, maxLength);
-        recordform::literal(out, ", &length, &size, &type, &data[0]");
-        closeBlock(file, line);
+    {
+        recordform::Block out(*out_);
+        if (maxLength < 0) {
+            unsupported(out, "glGetActiveUniformARB");
+        } else {
+            recordform::literal(out, "{\n    GLcharARB data[");
+            recordform::number(out, std::int64_t(maxLength) + 1);
+            recordform::literal(out, "];\n    GLsizei length;\n    GLint size;\n    GLenum type;\n"
+                                     "    glGetActiveUniformARB(");
+            recordform::handle(out, programObj);
+            recordform::separator(out);
+            recordform::unsignedInt(out, index);
+            recordform::separator(out);
+            recordform::signedInt(out, maxLength);
+            recordform::literal(out, ", &length, &size, &type, &data[0]");
+            closeBlock(out, file, line);
+        }
     }
     below.cgmGetActiveUniformARB(file, line, programObj, index, maxLength, length, size, type, name);
 }
@@ -964,18 +965,20 @@ void OpenGLRekorder::cgmGetInfoLogARB(char const* file, unsigned int line, unsig
                                       int* length, char* infoLog)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    if (maxLength < 0) {
-        unsupported("glGetInfoLogARB");
-    } else {
-        std::ostream& out = *out_;
-        recordform::literal(out, "{\n    GLcharARB data[");
-        recordform::number(out, std::int64_t(maxLength) + 1);
-        recordform::literal(out, "];\n    GLsizei length;\n    glGetInfoLogARB(");
-        recordform::handle(out, obj);
-        recordform::separator(out);
-        recordform::signedInt(out, maxLength);
-        recordform::text(out, length != nullptr ? ", &length, &data[0]" : ", NULL, &data[0]");
-        closeBlock(file, line);
+    {
+        recordform::Block out(*out_);
+        if (maxLength < 0) {
+            unsupported(out, "glGetInfoLogARB");
+        } else {
+            recordform::literal(out, "{\n    GLcharARB data[");
+            recordform::number(out, std::int64_t(maxLength) + 1);
+            recordform::literal(out, "];\n    GLsizei length;\n    glGetInfoLogARB(");
+            recordform::handle(out, obj);
+            recordform::separator(out);
+            recordform::signedInt(out, maxLength);
+            recordform::text(out, length != nullptr ? ", &length, &data[0]" : ", NULL, &data[0]");
+            closeBlock(out, file, line);
+        }
     }
     below.cgmGetInfoLogARB(file, line, obj, maxLength, length, infoLog);
 }
@@ -983,7 +986,7 @@ void OpenGLRekorder::cgmGetInfoLogARB(char const* file, unsigned int line, unsig
 void OpenGLRekorder::objectParameter(char const* file, unsigned int line, char const* name, char const* type,
                                      unsigned int obj, unsigned int pname)
 {
-    std::ostream& out = *out_;
+    recordform::Block out(*out_);
     recordform::literal(out, "{\n    ");
     recordform::text(out, type);
     recordform::literal(out, " data[4 * 4];\n    ");
@@ -993,7 +996,7 @@ void OpenGLRekorder::objectParameter(char const* file, unsigned int line, char c
     recordform::separator(out);
     recordform::token(out, pname);
     recordform::literal(out, ", &data[0]");
-    closeBlock(file, line);
+    closeBlock(out, file, line);
 }
 
 void OpenGLRekorder::cgmGetObjectParameterfvARB(char const* file, unsigned int line, unsigned int obj,
@@ -1017,19 +1020,21 @@ void OpenGLRekorder::cgmReadPixels(char const* file, unsigned int line, int x, i
                                    unsigned int format, unsigned int type, void* pixels)
 {
     OpenGLInterceptor& below = nextInterceptor();
-    std::ostream& out = *out_;
-    recordform::literal(out, "//glReadPixels(");
-    int const numbers[4] = {x, y, width, height};
-    for (int value : numbers) {
-        recordform::signedInt(out, value);
+    {
+        recordform::Block out(*out_);
+        recordform::literal(out, "//glReadPixels(");
+        int const numbers[4] = {x, y, width, height};
+        for (int value : numbers) {
+            recordform::signedInt(out, value);
+            recordform::separator(out);
+        }
+        recordform::token(out, format);
         recordform::separator(out);
+        recordform::token(out, type);
+        recordform::separator(out);
+        recordform::pointer(out, pixels);
+        endStatement(out, file, line);
     }
-    recordform::token(out, format);
-    recordform::separator(out);
-    recordform::token(out, type);
-    recordform::separator(out);
-    recordform::pointer(out, pixels);
-    endStatement(file, line);
     below.cgmReadPixels(file, line, x, y, width, height, format, type, pixels);
 }
 

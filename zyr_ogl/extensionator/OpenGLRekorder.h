@@ -68,23 +68,22 @@ private:
     }
     [[noreturn]] static void noNextInterceptor();
 
-    // The source comment when asked for, then the line feed.
-    void endLine(char const* file, unsigned int line);
-    // ");", the source comment, the line feed: the end of a plain statement.
-    void endStatement(char const* file, unsigned int line);
-    // The same for a statement gathered in a line, which it then writes.
+    // ");", the source comment and the line feed: the end of a statement.
+    void closeStatement(recordform::Line& out, char const* file, unsigned int line);
+    // The same for a plain statement, which it then writes.
     void endStatement(recordform::Line& out, char const* file, unsigned int line);
-    // ");", the source comment, the line feed and the block's closing brace.
-    void closeBlock(char const* file, unsigned int line);
+    // The end of the statement and the block's closing brace.
+    void closeBlock(recordform::Line& out, char const* file, unsigned int line);
     // The marker of a call that is not captured.
-    void unsupported(char const* name);
+    static void unsupported(recordform::Line& out, char const* name);
 
     // Writes one record and returns its offset.
     std::uint32_t record(void const* data, std::uint32_t size);
     // The record of `size` bytes at `data` and the block's opening lines up
     // to the data; false, with the marker written instead, when the size is
     // negative or too large, or the data are missing.
-    bool beginRecordBlock(char const* name, void const* data, std::int64_t size, bool initialisedSize = true);
+    bool beginRecordBlock(recordform::Line& out, char const* name, void const* data, std::int64_t size,
+                          bool initialisedSize = true);
 
     void matrix(char const* file, unsigned int line, char const* name, void const* m, unsigned int bytes,
                 char const* argument);
@@ -100,8 +99,8 @@ private:
                       int width, int height);
     void shaderSource(char const* file, unsigned int line, char const* name, unsigned int shader,
                       bool handle, int count, char const* const* strings, int const* lengths);
-    void inlineValues(float const* values, int count, bool readable);
-    void inlineValues(int const* values, int count);
+    static void inlineValues(recordform::Line& out, float const* values, int count, bool readable);
+    static void inlineValues(recordform::Line& out, int const* values, int count);
     void multiTexCoord(char const* file, unsigned int line, char const* name, unsigned int target,
                        void const* values, int count, bool isFloat);
     void generatedNames(char const* file, unsigned int line, char const* name, char const* array, int n);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <ostream>
 
 namespace ZYR {
@@ -57,6 +58,23 @@ private:
     std::ostream& out_;
     std::size_t size_;
     char buffer_[480];
+};
+
+// A Line for a block with several ways out: what it gathered goes to the
+// stream when it leaves its scope, unless an exception is leaving with it
+// (the text of a call that did not complete stays out, as an incomplete
+// block would not compile). A stream that throws throws from here.
+class Block : public Line {
+public:
+    explicit Block(std::ostream& out) : Line(out), exceptions_(std::uncaught_exceptions()) {}
+    ~Block() noexcept(false)
+    {
+        if (std::uncaught_exceptions() == exceptions_)
+            flush();
+    }
+
+private:
+    int const exceptions_;
 };
 
 template <class Out, std::size_t N>

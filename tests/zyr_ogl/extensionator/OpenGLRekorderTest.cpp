@@ -407,6 +407,30 @@ TEST(OpenGLRekorderRecords, AThrowingStreamEndsTheEntry)
     EXPECT_TRUE(below.calls().empty());
 }
 
+// A block goes to the text stream whole once its records are written: a
+// binary stream that throws at the second string of a shader source leaves
+// no part of the block behind, and the call is not forwarded.
+TEST(OpenGLRekorderRecords, ABlockWhoseRecordsFailLeavesNoPartOfItsText)
+{
+    char const* const strings[2] = {"void main() {", "}"};
+    LimitedBuffer buffer(4 + 13 + 2);  // the first record, and less than the second
+    std::ostream binary(&buffer);
+    binary.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+    std::ostringstream text;
+    rec::RecordingInterceptor below;
+    OpenGLRekorder recorder(text, binary, &below);
+    EXPECT_THROW(recorder.cgmShaderSource(F, 1, 3, 2, const_cast<char const**>(strings), nullptr),
+                 std::ios_base::failure);
+    EXPECT_EQ("", text.str());
+    EXPECT_TRUE(below.calls().empty());
+    // With both streams whole, the same call writes its block before it goes on.
+    std::ostringstream wholeText, wholeBinary;
+    OpenGLRekorder whole(wholeText, wholeBinary, &below);
+    whole.cgmShaderSource(F, 1, 3, 2, const_cast<char const**>(strings), nullptr);
+    EXPECT_EQ(0u, wholeText.str().find("{\n"));
+    EXPECT_EQ(1u, below.calls().size());
+}
+
 // A statement longer than the line the recorder gathers it in (a long file
 // name in its comment) still reaches the stream whole and in order.
 TEST(OpenGLRekorderRecords, LongStatementsGoInWhole)
