@@ -2,8 +2,9 @@
 // recorded calls is timed beside the same calls traced and made directly on
 // the interceptor below; the counter recorder/tracer is
 // (recorded - direct) / (traced - direct), the recorder's own work as a
-// multiple of the tracer's. The texture upload records its 256 KiB of pixels,
-// which the tracer does not write; the other calls are statements alone.
+// multiple of the tracer's, held to at most 1.5. The texture upload records
+// its 256 KiB of pixels, which the tracer does not write; the other calls are
+// statements alone.
 
 #include "DiscardBuffer.h"
 
@@ -128,9 +129,19 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The recorder shares the tracer's form writers and is held to 1.5 times
+    // its work, except where it writes what the tracer does not: a texture's
+    // pixels into a file.
+    constexpr double kBound = 1.5;
     std::printf("\nrecorder's own work as a multiple of the tracer's on the same calls:\n");
     for (auto const& r : ratios) {
-        std::printf("  %-36s %6.2f\n", r.first.c_str(), r.second);
+        if (r.first.find("TexImage2D/file") != std::string::npos) {
+            std::printf("  %-36s %6.2f  (its 256 KiB record into the file, which the tracer does not write)\n",
+                        r.first.c_str(), r.second);
+        } else {
+            std::printf("  %-36s %6.2f  (at most %.1fx: %s)\n", r.first.c_str(), r.second, kBound,
+                        r.second <= kBound ? "met" : "NOT MET");
+        }
     }
     textFile.close();
     binaryFile.close();
