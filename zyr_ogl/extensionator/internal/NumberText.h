@@ -9,6 +9,7 @@
 // recorder always does, because its text is code that must not depend on how
 // the client set up its stream.
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -161,6 +162,13 @@ inline void store(char* out, std::uint64_t word)
 // size; 0, writing nothing, where this road does not apply.
 inline std::size_t sixDigits(double value, char* out)
 {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
+    // Arithmetic in wider registers (x87) keeps the rounding below from
+    // working: every value takes the other road there.
+    (void)value;
+    (void)out;
+    return 0;
+#endif
     if (value == 0) {
         // Zero is common (colours, coordinates): "0", or "-0" with its sign.
         std::size_t n = 0;
