@@ -33,12 +33,15 @@ namespace traceform {
 // formatted with std::to_chars and the characters of each piece are
 // gathered on the stack and go in with one write: the same bytes the
 // stream's insertions would write, at a fraction of their cost. The pieces
-// are the frame, each argument with its separator, and the close. In any
-// other state every insertion is the stream's own formatted insertion.
+// are the frame, each argument with its separator, and the close. Without a
+// tied stream the write goes straight to the stream's buffer, as the
+// stream's own write would put it there. In any other state every insertion
+// is the stream's own formatted insertion.
 //
 // Either way the bytes reach the stream in their order and a piece at a time,
 // so a failed stream takes none and a throwing one stops the line at the
-// byte where it stops today (what is gathered then is dropped, not written).
+// byte where its own insertions would stop (what is gathered then is
+// dropped, not written).
 // The pieces leave the stream's state as they find it, so the choice holds
 // for the whole line. Nothing allocates.
 class Line {
