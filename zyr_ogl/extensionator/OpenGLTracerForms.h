@@ -119,18 +119,17 @@ public:
         return size > 0 ? append(text, static_cast<std::size_t>(size)) : *this;
     }
 
-    // The frame, "<file>:<line>: " and the call's opening literal, in one go
-    // after the file, and the end of its piece. A null file is written as an
-    // empty text.
+    // Whether numbers are formatted here (the stream was in its default
+    // state as the line started); otherwise every piece is the stream's own
+    // insertion into stream().
+    bool plain() const { return plain_; }
+    std::ostream& stream() { return out_; }
+
+    // The frame of a plain line, "<file>:<line>: " and the call's opening
+    // literal, in one go after the file, and the end of its piece.
     template <std::size_t N>
     void frame(char const* file, unsigned int line, char const (&call)[N])
     {
-        if (file == nullptr)
-            file = "";
-        if (!plain_) {
-            out_ << file << ":" << line << ": " << call;
-            return;
-        }
         *this << file;
         constexpr std::size_t kLongest = 1 + numbertext::kCapacity + 2 + (N - 1);
         static_assert(kLongest <= kRoom, "a call's opening literal fits the room");
@@ -147,15 +146,11 @@ public:
         endPiece();
     }
 
-    // F, the form of most arguments of the float-heavy calls, in one go:
-    // "makeFloat(<bits>) /* <value> */" formatted straight into the room
-    // that the longest such text needs.
-    Line& makeFloat(std::int32_t bits, float value)
+    // F of a plain line, the form of most arguments of the float-heavy
+    // calls, in one go: "makeFloat(<bits>) /* <value> */" formatted straight
+    // into the room that the longest such text needs.
+    void makeFloat(std::int32_t bits, float value)
     {
-        if (!plain_) {
-            out_ << "makeFloat(" << static_cast<int>(bits) << ") /* " << value << " */";
-            return *this;
-        }
         constexpr std::size_t kLongest = 10 + numbertext::kCapacity + 5 + numbertext::kCapacity + 3;
         if (kRoom - size_ < kLongest)
             endPiece();
@@ -166,10 +161,9 @@ public:
         at += numbertext::detail::decimal(bits, at);
         std::memcpy(at, ") /* ", 5);
         at += 5;
-        at += floatingAt(value, at);
+        at += numbertext::detail::floatingAt(value, at);
         std::memcpy(at, " */", 3);
         size_ += static_cast<std::size_t>(at + 3 - start);
-        return *this;
     }
 
     // Writes what the piece gathered.
@@ -278,19 +272,8 @@ private:
             return *this;
         }
         char* const at = room();
-        size_ += floatingAt(value, at);
+        size_ += numbertext::detail::floatingAt(value, at);
         return *this;
-    }
-
-    // The float's text at `at` (room for numbertext::kCapacity characters).
-    static std::size_t floatingAt(double value, char* at)
-    {
-        std::size_t const written = numbertext::detail::sixDigits(value, at);
-        if (written != 0)
-            return written;
-        numbertext::Text const text = numbertext::floating(value);
-        std::memcpy(at, text.data, text.size);
-        return text.size;
     }
 
     static constexpr std::size_t kRoom = 160;
@@ -310,13 +293,6 @@ inline void endPiece(Line& out)
 
 inline void endPiece(std::ostream&) {}
 
-// A Line writes the frame below in one go.
-template <std::size_t N>
-inline void frame(Line& out, char const* file, unsigned int line, char const (&call)[N])
-{
-    out.frame(file, line, call);
-}
-
 // "<file>:<line>: " and the call's opening literal, such as "glBindTexture(".
 // A null file is written as an empty text: inserting a null char const*
 // would set badbit and silently lose every later line.
@@ -325,6 +301,17 @@ inline void frame(Out& out, char const* file, unsigned int line, char const (&ca
 {
     out << (file != nullptr ? file : "") << ":" << line << ": " << call;
     endPiece(out);
+}
+
+// A plain Line writes the same frame in one go.
+template <std::size_t N>
+inline void frame(Line& out, char const* file, unsigned int line, char const (&call)[N])
+{
+    if (out.plain()) {
+        out.frame(file != nullptr ? file : "", line, call);
+    } else {
+        frame(out.stream(), file, line, call);
+    }
 }
 
 // Ends the argument before it: each argument and the separator before it
@@ -402,12 +389,16 @@ inline void makeFloat(Out& out, float value)
     out << "makeFloat(" << static_cast<int>(bits) << ") /* " << value << " */";
 }
 
-// A Line writes the same text in one go.
+// A plain Line writes the same text in one go.
 inline void makeFloat(Line& out, float value)
 {
-    std::int32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    out.makeFloat(bits, value);
+    if (out.plain()) {
+        std::int32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        out.makeFloat(bits, value);
+    } else {
+        makeFloat(out.stream(), value);
+    }
 }
 
 // FP: the float alone, as the stream writes a float.

@@ -262,14 +262,24 @@ inline std::size_t sixDigits(double value, char* out)
     return n;
 }
 
+// floatingFast()'s text at `out` (room for kCapacity characters); answers
+// its size.
+inline std::size_t floatingAt(double value, char* out)
+{
+    std::size_t const written = sixDigits(value, out);
+    if (written != 0)
+        return written;
+    Text const text = floating(value);
+    std::memcpy(out, text.data, text.size);
+    return text.size;
+}
+
 } // namespace detail
 
 inline Text floatingFast(double value)
 {
     Text text;
-    text.size = detail::sixDigits(value, text.data);
-    if (text.size == 0)
-        text = floating(value);
+    text.size = detail::floatingAt(value, text.data);
     return text;
 }
 
