@@ -33,6 +33,25 @@ namespace {
 std::vector<std::string> gUnsupported;
 int gWidth = 64;
 int gHeight = 64;
+std::streamoff gRecordsRead = 0;
+
+// Where the records end: asked only once a read came up short.
+std::streamoff recordsEnd(std::istream& in)
+{
+    in.clear();
+    in.seekg(0, std::ios::end);
+    return in.tellg();
+}
+
+[[noreturn]] void cutShort(std::istream& in, std::streamoff at, unsigned int size)
+{
+    std::streamoff const end = recordsEnd(in);
+    std::string const record = "a record of " + std::to_string(size) + " bytes at offset " + std::to_string(at);
+    if (end == 0)
+        throw ReplayError("the records are empty, but the recording reads " + record);
+    throw ReplayError("the records are cut short: they end at byte " + std::to_string(end) + ", before the end of "
+                      + record);
+}
 
 std::string hex(void const* handle)
 {
@@ -165,6 +184,39 @@ void OpenGLRekorderUnsupported(char const* text)
 std::vector<std::string> const& unsupportedCalls()
 {
     return gUnsupported;
+}
+
+std::vector<char> OpenGLRekorderReadRecord(unsigned int size)
+{
+    if (pBinaryInputStream == nullptr)
+        throw ReplayError("the recording reads a record, but no records are open");
+    std::istream& in = *pBinaryInputStream;
+    std::streamoff const at = in.tellg();
+    if (at < 0)
+        throw ReplayError("the records cannot be read where the recording reads a record of " + std::to_string(size)
+                          + " bytes: a seek or read before it went past their end at byte "
+                          + std::to_string(recordsEnd(in)));
+    // The size field in the byte order of the machine, as the recorder writes it.
+    char field[4];
+    in.read(field, sizeof field);
+    if (in.gcount() != sizeof field)
+        cutShort(in, at, size);
+    std::uint32_t written;
+    std::memcpy(&written, field, sizeof written);
+    if (written != size)
+        throw ReplayError("the record at offset " + std::to_string(at) + " is damaged: its size field says "
+                          + std::to_string(written) + " bytes, the recording wrote " + std::to_string(size));
+    std::vector<char> data(std::size_t(size) + 1, 0);
+    in.read(data.data(), static_cast<std::streamsize>(size));
+    if (in.gcount() != static_cast<std::streamsize>(size))
+        cutShort(in, at, size);
+    gRecordsRead = std::max(gRecordsRead, at + std::streamoff(sizeof field) + size);
+    return data;
+}
+
+std::streamoff recordsRead()
+{
+    return gRecordsRead;
 }
 
 void addCurrentAppDC(HDC recorded)

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +72,69 @@ TEST_F(HarnessTest, MarkersAreCountedWithTheirTexts)
     ASSERT_EQ(before + 2, unsupportedCalls().size());
     EXPECT_EQ("first", unsupportedCalls()[before]);
     EXPECT_EQ("second", unsupportedCalls()[before + 1]);
+}
+
+std::string record(std::uint32_t size, std::string const& data)
+{
+    return std::string(reinterpret_cast<char const*>(&size), sizeof size) + data;
+}
+
+// A record is read only when its size field is the size the text names and
+// all of its bytes are there; otherwise the replay stops, telling where.
+TEST(RecordRead, TakesOnlyTheRecordTheRecordingWrote)
+{
+    struct Case {
+        char const* what;
+        std::string records;
+        std::streamoff at;
+        unsigned size;
+        char const* error;  // nullptr: read
+    };
+    std::string const two = record(3, "abc") + record(0, "");
+    Case const cases[] = {
+        {"a record", two, 0, 3, nullptr},
+        {"a record of no bytes", two, 7, 0, nullptr},
+        {"no records", "", 0, 3, "the records are empty, but the recording reads a record of 3 bytes at offset 0"},
+        {"cut in the size field", two.substr(0, 9), 7, 0,
+         "the records are cut short: they end at byte 9, before the end of a record of 0 bytes at offset 7"},
+        {"cut in the data", two.substr(0, 6), 0, 3,
+         "the records are cut short: they end at byte 6, before the end of a record of 3 bytes at offset 0"},
+        // A string stream does not seek past its end (a file does, and is
+        // then cut short).
+        {"beyond the end", two, 20, 3,
+         "the records cannot be read where the recording reads a record of 3 bytes: a seek or read before it went "
+         "past their end at byte 11"},
+        {"a larger size field", two, 0, 2,
+         "the record at offset 0 is damaged: its size field says 3 bytes, the recording wrote 2"},
+        {"a smaller size field", two, 7, 4,
+         "the record at offset 7 is damaged: its size field says 0 bytes, the recording wrote 4"},
+        {"a size field of 4 GiB", record(0xFFFFFFFFu, "abc"), 0, 3,
+         "the record at offset 0 is damaged: its size field says 4294967295 bytes, the recording wrote 3"},
+    };
+    for (Case const& c : cases) {
+        std::istringstream in(c.records);
+        pBinaryInputStream = &in;
+        in.seekg(c.at);
+        if (c.error == nullptr) {
+            std::vector<char> const data = OpenGLRekorderReadRecord(c.size);
+            // The data and one zero byte more: &data[0] is valid and a text
+            // ends in a NUL, even for a record of no bytes.
+            ASSERT_EQ(c.size + 1u, data.size()) << c.what;
+            EXPECT_EQ(c.records.substr(c.at + 4, c.size), std::string(data.data(), c.size)) << c.what;
+            EXPECT_EQ('\0', data.back()) << c.what;
+            EXPECT_EQ(c.at + 4 + c.size, recordsRead()) << c.what;
+            continue;
+        }
+        try {
+            OpenGLRekorderReadRecord(c.size);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (ReplayError const& e) {
+            EXPECT_STREQ(c.error, e.what()) << c.what;
+        }
+    }
+    pBinaryInputStream = nullptr;
+    EXPECT_THROW(OpenGLRekorderReadRecord(0), ReplayError);
+    EXPECT_EQ(11, recordsRead());
 }
 
 // The application's context current at the start of recording, a created

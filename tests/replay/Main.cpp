@@ -9,8 +9,9 @@
 // read framebuffer that the recording left bound (w x h from the origin,
 // RGBA bytes, rows bottom up): --pixels writes those bytes to a file,
 // --expect-rgba requires every pixel to be that colour. Exit status 0 when
-// everything asked for holds, 1 when not, 2 for a wrong command line or a
-// missing file.
+// everything asked for holds, 1 when not (a damaged record, records left
+// unread, a handle without a counterpart, an expectation that fails), 2 for
+// a wrong command line or a missing file.
 
 #include "zyr_replay/Replay.h"
 
@@ -105,9 +106,20 @@ int run(Options const& o)
         status = 1;
         replayed = false;
     }
-    if (records.fail()) {
+    if (replayed && records.fail()) {
         std::printf("replay: a read went past the end of %s\n", o.records);
         status = 1;
+    }
+    // Records beyond the last one the recording read are not its own: the
+    // text or the records were cut or put together from others.
+    if (replayed && !records.fail()) {
+        records.seekg(0, std::ios::end);
+        std::streamoff const end = records.tellg();
+        if (end > recordsRead()) {
+            std::printf("replay: %lld bytes of records were left unread after byte %lld\n",
+                        static_cast<long long>(end - recordsRead()), static_cast<long long>(recordsRead()));
+            status = 1;
+        }
     }
     std::vector<std::string> const& markers = unsupportedCalls();
     std::printf("unsupported: %zu\n", markers.size());

@@ -182,8 +182,7 @@ std::uint32_t OpenGLRekorder::record(void const* data, std::uint32_t size)
     return offset;
 }
 
-bool OpenGLRekorder::beginRecordBlock(recordform::Line& out, char const* name, void const* data, std::int64_t size,
-                                      bool initialisedSize)
+bool OpenGLRekorder::beginRecordBlock(recordform::Line& out, char const* name, void const* data, std::int64_t size)
 {
     if (size < 0 || size > kMaxRecord || (data == nullptr && size != 0)) {
         unsupported(out, name);
@@ -193,15 +192,11 @@ bool OpenGLRekorder::beginRecordBlock(recordform::Line& out, char const* name, v
     recordform::literal(out, "{\n    pBinaryInputStream->seekg(");
     recordform::unsignedInt(out, offset);
     recordform::literal(out, ");\n");
-    if (initialisedSize) {
-        recordform::literal(out, "    unsigned int nSize= 0;\n");
-    } else {
-        recordform::literal(out, "    unsigned int nSize;\n");
-    }
-    recordform::literal(out,
-                        "    pBinaryInputStream->read((char *)&nSize, sizeof(nSize));\n"
-                        "    std::vector<char> data(nSize);\n"
-                        "    pBinaryInputStream->read(&data[0], nSize);\n");
+    // The size the replay must find in the record's size field: a damaged
+    // record stops the replay before its call.
+    recordform::literal(out, "    std::vector<char> data = OpenGLRekorderReadRecord(");
+    recordform::unsignedInt(out, static_cast<std::uint32_t>(size));
+    recordform::literal(out, ");\n");
     return true;
 }
 
@@ -216,7 +211,7 @@ void OpenGLRekorder::uniformArray(char const* file, unsigned int line, char cons
         unsupported(out, name);
         return;
     }
-    if (!beginRecordBlock(out, name, values, std::int64_t(count) * bytesPerElement, transpose < 0)) {
+    if (!beginRecordBlock(out, name, values, std::int64_t(count) * bytesPerElement)) {
         return;
     }
     recordform::literal(out, "    ");
@@ -488,6 +483,14 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
                                   bool handle, int count, char const* const* strings, int const* lengths)
 {
     recordform::Block out(*out_);
+    // A negative length, as no length array, means "up to the NUL"; with a
+    // length array the NUL stays out, so the replayed length gives the same
+    // string.
+    auto sizeOf = [&](int i) {
+        return lengths != nullptr && lengths[i] >= 0
+                   ? std::int64_t(lengths[i])
+                   : std::int64_t(std::strlen(strings[i])) + (lengths == nullptr ? 1 : 0);
+    };
     // Everything is checked before the first record, so a refused call
     // leaves the binary stream as it was.
     bool refused = count < 0 || (strings == nullptr && count > 0);
@@ -495,13 +498,7 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
     for (int i = 0; !refused && i < count; ++i) {
         refused = strings[i] == nullptr;
         if (!refused) {
-            // A negative length, as no length array, means "up to the NUL";
-            // with a length array the NUL stays out, so the replayed length
-            // gives the same string.
-            std::int64_t const size = lengths != nullptr && lengths[i] >= 0
-                                          ? lengths[i]
-                                          : std::int64_t(std::strlen(strings[i])) + (lengths == nullptr ? 1 : 0);
-            total += 4 + size;
+            total += 4 + sizeOf(i);
             refused = total > kMaxRecord;
         }
     }
@@ -511,10 +508,7 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
     }
     std::uint32_t const first = binaryOffset_;
     for (int i = 0; i < count; ++i) {
-        std::uint32_t const size = lengths != nullptr && lengths[i] >= 0
-                                       ? static_cast<std::uint32_t>(lengths[i])
-                                       : static_cast<std::uint32_t>(std::strlen(strings[i]) + (lengths == nullptr ? 1 : 0));
-        record(strings[i], size);
+        record(strings[i], static_cast<std::uint32_t>(sizeOf(i)));
     }
     auto writeCount = [&]() { recordform::signedInt(out, count); };
     auto writeLengths = [&]() { recordform::pointerLiteral(out, lengths); };
@@ -539,27 +533,36 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
     writeLengths();
     recordform::literal(out, ") lengths_data.resize(");
     writeCount();
-    recordform::literal(out, ");\n    for (GLsizei n = 0; n < ");
+    // The sizes the replay must find in the records' size fields; the
+    // records hold the strings until the call has taken them.
+    recordform::literal(out, ");\n    unsigned int const sizes[");
+    writeCount();
+    recordform::literal(out, "] = { ");
+    for (int i = 0; i < count; ++i) {
+        if (i) {
+            recordform::separator(out);
+        }
+        recordform::unsignedInt(out, static_cast<std::uint32_t>(sizeOf(i)));
+    }
+    recordform::literal(out, " };\n    std::vector<char> records[");
+    writeCount();
+    recordform::literal(out, "];\n    for (GLsizei n = 0; n < ");
     writeCount();
     recordform::literal(out,
-                        "; n++)\n    {\n        GLint nSize = 0;\n"
-                        "        pBinaryInputStream->read((char *)&nSize, sizeof(nSize));\n        if (");
+                        "; n++)\n    {\n        records[n] = OpenGLRekorderReadRecord(sizes[n]);\n        if (");
     writeLengths();
-    recordform::literal(out,
-                        ") lengths_data[n] = nSize;\n        data[n] = new char[nSize];\n"
-                        "        pBinaryInputStream->read(data[n], nSize);\n    };\n    if (");
+    recordform::literal(out, ") lengths_data[n] = sizes[n];\n        data[n] = &records[n][0];\n    };\n    if (");
     writeLengths();
     recordform::literal(out, ")\n");
     writeCall();
-    recordform::literal(out, "&lengths_data[0]");
+    // No count, no lengths: the vector is empty then.
+    recordform::literal(out, "lengths_data.data()");
     endStatement(out, file, line);
     recordform::literal(out, "    else\n");
     writeCall();
     recordform::literal(out, "NULL");
     endStatement(out, file, line);
-    recordform::literal(out, "    for (GLsizei n = 0; n < ");
-    writeCount();
-    recordform::literal(out, "; n++)\n    {\n        delete[] data[n];\n    }\n}\n");
+    recordform::literal(out, "}\n");
 }
 
 void OpenGLRekorder::cgmShaderSource(char const* file, unsigned int line, unsigned int shader, int count,

@@ -82,8 +82,7 @@ private:
     // The record of `size` bytes at `data` and the block's opening lines up
     // to the data; false, with the marker written instead, when the size is
     // negative or too large, or the data are missing.
-    bool beginRecordBlock(recordform::Line& out, char const* name, void const* data, std::int64_t size,
-                          bool initialisedSize = true);
+    bool beginRecordBlock(recordform::Line& out, char const* name, void const* data, std::int64_t size);
 
     void matrix(char const* file, unsigned int line, char const* name, void const* m, unsigned int bytes,
                 char const* argument);

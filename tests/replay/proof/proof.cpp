@@ -25,22 +25,18 @@ glCreateShader(GL_FRAGMENT_SHADER);		// viewer/main.cpp, line 22
     char *data[1];
     std::vector<GLint> lengths_data;
     if (0x0000000000000000) lengths_data.resize(1);
+    unsigned int const sizes[1] = { 61 };
+    std::vector<char> records[1];
     for (GLsizei n = 0; n < 1; n++)
     {
-        GLint nSize = 0;
-        pBinaryInputStream->read((char *)&nSize, sizeof(nSize));
-        if (0x0000000000000000) lengths_data[n] = nSize;
-        data[n] = new char[nSize];
-        pBinaryInputStream->read(data[n], nSize);
+        records[n] = OpenGLRekorderReadRecord(sizes[n]);
+        if (0x0000000000000000) lengths_data[n] = sizes[n];
+        data[n] = &records[n][0];
     };
     if (0x0000000000000000)
-        glShaderSource(1, 1, (const GLchar **)data, &lengths_data[0]);		// viewer/main.cpp, line 23
+        glShaderSource(1, 1, (const GLchar **)data, lengths_data.data());		// viewer/main.cpp, line 23
     else
         glShaderSource(1, 1, (const GLchar **)data, NULL);		// viewer/main.cpp, line 23
-    for (GLsizei n = 0; n < 1; n++)
-    {
-        delete[] data[n];
-    }
 }
 glCompileShader(1);		// viewer/main.cpp, line 24
 glCreateProgram();		// viewer/main.cpp, line 25
@@ -49,28 +45,19 @@ glLinkProgram(2);		// viewer/main.cpp, line 27
 glUseProgram(2);		// viewer/main.cpp, line 28
 {
     pBinaryInputStream->seekg(65);
-    unsigned int nSize= 0;
-    pBinaryInputStream->read((char *)&nSize, sizeof(nSize));
-    std::vector<char> data(nSize);
-    pBinaryInputStream->read(&data[0], nSize);
+    std::vector<char> data = OpenGLRekorderReadRecord(7);
     glGetUniformLocation(2, &data[0]);		// viewer/main.cpp, line 29
 }
 {
     pBinaryInputStream->seekg(76);
-    unsigned int nSize= 0;
-    pBinaryInputStream->read((char *)&nSize, sizeof(nSize));
-    std::vector<char> data(nSize);
-    pBinaryInputStream->read(&data[0], nSize);
+    std::vector<char> data = OpenGLRekorderReadRecord(16);
     glUniform4fv(0, 1, reinterpret_cast<const GLfloat *>(&data[0]));		// viewer/main.cpp, line 30
 }
 glActiveTexture(GL_TEXTURE0);		// viewer/main.cpp, line 31
 glMatrixMode(GL_MODELVIEW);		// viewer/main.cpp, line 31
 {
     pBinaryInputStream->seekg(96);
-    unsigned int nSize= 0;
-    pBinaryInputStream->read((char *)&nSize, sizeof(nSize));
-    std::vector<char> data(nSize);
-    pBinaryInputStream->read(&data[0], nSize);
+    std::vector<char> data = OpenGLRekorderReadRecord(64);
     glLoadMatrixf((GLfloat *)&data[0]);		// viewer/main.cpp, line 32
 }
 OpenGLRekorderUnsupported("Capturing an OpenGL function (glVertexPointer) with pointer parameter requires a specialized implementation!");

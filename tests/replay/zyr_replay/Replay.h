@@ -55,8 +55,19 @@ struct ReplayError : std::runtime_error {
 };
 
 // The binary records, opened in binary mode; the text seeks to absolute
-// offsets and reads into char buffers.
+// offsets and reads each record with OpenGLRekorderReadRecord.
 extern std::istream* pBinaryInputStream;
+
+// The record at the stream's position, whose data the recording wrote as
+// `size` bytes. A record that is not all there or whose size field says
+// another size stops the replay with ReplayError, before the call that
+// would use it; nothing is allocated for a size the text did not write. The
+// data are followed by one zero byte of the harness's own, so &data[0] is
+// valid for a record of no bytes and a text record ends in a NUL whatever
+// its bytes.
+std::vector<char> OpenGLRekorderReadRecord(unsigned int size);
+// The end of the furthest record read, for the records left unread.
+std::streamoff recordsRead();
 
 // The GLfloat whose 32 bits the integer holds.
 GLfloat makeFloat(int bits);

@@ -58,15 +58,11 @@ int const kLengthFour[1] = {4};
 int const kLengths507[3] = {5, 0, 7};
 int const kLengthMinusOne[1] = {-1};
 
-std::string const READ_LINES =
-    "    pBinaryInputStream->read((char *)&nSize, sizeof(nSize));\n"
-    "    std::vector<char> data(nSize);\n"
-    "    pBinaryInputStream->read(&data[0], nSize);\n";
-
-std::string READ_BLOCK(unsigned offset, std::string const& call)
+// A block that reads one record of `size` bytes at `offset` back.
+std::string READ_BLOCK(unsigned offset, unsigned size, std::string const& call)
 {
-    return "{\n    pBinaryInputStream->seekg(" + std::to_string(offset) + ");\n    unsigned int nSize= 0;\n" + READ_LINES
-           + call + "}\n";
+    return "{\n    pBinaryInputStream->seekg(" + std::to_string(offset) + ");\n"
+           "    std::vector<char> data = OpenGLRekorderReadRecord(" + std::to_string(size) + ");\n" + call + "}\n";
 }
 
 std::string recordOf(void const* data, std::uint32_t size)
@@ -85,20 +81,25 @@ std::string hex(void const* p)
     return text;
 }
 
-// The shader-source block: `call` is the GL name with "(" and the shader.
-std::string shaderBlock(std::string const& call, int count, int const* lengths, unsigned commentLine)
+// The shader-source block: `call` is the GL name with "(" and the shader,
+// `sizes` the sizes of its records, one per string.
+std::string shaderBlock(std::string const& call, std::vector<unsigned> const& sizes, int const* lengths,
+                        unsigned commentLine)
 {
-    std::string const c = std::to_string(count);
+    std::string const c = std::to_string(sizes.size());
     std::string const l = "0x" + hex(lengths);
     std::string const comment = commentLine ? "\t\t// viewer/main, line " + std::to_string(commentLine) : "";
+    std::string list;
+    for (unsigned size : sizes)
+        list += (list.empty() ? "" : ", ") + std::to_string(size);
     return "{\n    pBinaryInputStream->seekg(0);\n    char *data[" + c + "];\n    std::vector<GLint> lengths_data;\n"
-           "    if (" + l + ") lengths_data.resize(" + c + ");\n    for (GLsizei n = 0; n < " + c + "; n++)\n    {\n"
-           "        GLint nSize = 0;\n        pBinaryInputStream->read((char *)&nSize, sizeof(nSize));\n"
-           "        if (" + l + ") lengths_data[n] = nSize;\n        data[n] = new char[nSize];\n"
-           "        pBinaryInputStream->read(data[n], nSize);\n    };\n    if (" + l + ")\n"
-           "        " + call + ", " + c + ", (const GLchar **)data, &lengths_data[0]);" + comment + "\n    else\n"
-           "        " + call + ", " + c + ", (const GLchar **)data, NULL);" + comment + "\n"
-           "    for (GLsizei n = 0; n < " + c + "; n++)\n    {\n        delete[] data[n];\n    }\n}\n";
+           "    if (" + l + ") lengths_data.resize(" + c + ");\n    unsigned int const sizes[" + c + "] = { " + list
+           + " };\n    std::vector<char> records[" + c + "];\n    for (GLsizei n = 0; n < " + c + "; n++)\n    {\n"
+           "        records[n] = OpenGLRekorderReadRecord(sizes[n]);\n"
+           "        if (" + l + ") lengths_data[n] = sizes[n];\n        data[n] = &records[n][0];\n    };\n"
+           "    if (" + l + ")\n"
+           "        " + call + ", " + c + ", (const GLchar **)data, lengths_data.data());" + comment + "\n    else\n"
+           "        " + call + ", " + c + ", (const GLchar **)data, NULL);" + comment + "\n}\n";
 }
 
 struct Example {
@@ -373,7 +374,7 @@ TEST(OpenGLRekorderRecords, AFailedStreamStillForwardsAndCounts)
     OpenGLRekorder recorder(text, binary, &below);
     recorder.cgmLoadMatrixf(F, 1, kMatrix);
     EXPECT_EQ("", binary.str());
-    EXPECT_EQ(READ_BLOCK(0, "    glLoadMatrixf((GLfloat *)&data[0]);\n"), text.str());
+    EXPECT_EQ(READ_BLOCK(0, 64, "    glLoadMatrixf((GLfloat *)&data[0]);\n"), text.str());
     EXPECT_EQ(1u, below.calls().size());
     EXPECT_EQ(68u, nextOffset(recorder));
 
@@ -461,7 +462,7 @@ TEST(OpenGLRekorderRecords, AnExceptionFromBelowFindsTheCallRecorded)
     EXPECT_THROW(recorder.cgmEnable(F, 7, 0x0DE1), std::runtime_error);
     EXPECT_THROW(recorder.cgmMultMatrixf(F, 8, kMatrix), std::runtime_error);
     EXPECT_EQ("glEnable(GL_TEXTURE_2D);\t\t// viewer/main, line 7\n"
-                  + READ_BLOCK(0, "    glMultMatrixf(reinterpret_cast<const GLfloat *>(&data[0]));\t\t// viewer/main, line 8\n"),
+                  + READ_BLOCK(0, 64, "    glMultMatrixf(reinterpret_cast<const GLfloat *>(&data[0]));\t\t// viewer/main, line 8\n"),
               text.str());
     EXPECT_EQ(recordOf(kMatrix, 64), binary.str());
 }
