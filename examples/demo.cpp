@@ -121,6 +121,8 @@ void reportDevices()
 // through the interceptor chain.
 std::vector<unsigned char> drawTriangle()
 {
+    // The top of the chain, read once: nothing is pushed or popped while the
+    // triangle is drawn, so every call below still reaches the recorder.
     OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
     Texture2D target(Texture::RGBA8, kWidth, kHeight, false, nullptr);
     Framebuffer framebuffer;
