@@ -1,12 +1,25 @@
 # Front door: each target installs what is missing, configures, builds in
-# parallel and runs.
+# parallel and runs. `make` alone (or `make help`) lists the targets.
 JOBS  ?= $(shell nproc)
 BUILD ?= build
 SAN   ?= build-sanitize
 TSAN  ?= build-tsan
 GEN   := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps configure build test test-sanitize test-tsan check-windows bench demo clean
+.PHONY: help deps configure build test test-sanitize test-tsan check-windows bench demo clean
+
+help:
+	@echo "make deps           install the Debian packages that are missing (scripts/install-deps)"
+	@echo "make configure      configure $(BUILD)/ (RelWithDebInfo)"
+	@echo "make build          build $(BUILD)/ with JOBS parallel jobs (JOBS=$(JOBS))"
+	@echo "make test           build, then run every test case in $(BUILD)/ (ctest)"
+	@echo "make test-sanitize  build $(SAN)/ (Debug, AddressSanitizer + UndefinedBehaviorSanitizer) and run its tests"
+	@echo "make test-tsan      build $(TSAN)/ (ThreadSanitizer) and run the cases labelled tsan"
+	@echo "make check-windows  compile the library's sources for 64-bit Windows (MinGW-w64, no link)"
+	@echo "make bench          build, then run every benchmark (bench_*) and print its ratios"
+	@echo "make demo           build, then run the demo (build/demo-output)"
+	@echo "make clean          remove $(BUILD)/, $(SAN)/ and $(TSAN)/"
+	@echo "Each but help and clean installs what is missing first. Variables: JOBS, BUILD, SAN, TSAN."
 
 deps:
 	@scripts/install-deps

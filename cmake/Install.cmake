@@ -6,6 +6,8 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(ZYR_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/zyr_ogl)
+# The platform layer's headers; platform/CMakeLists.txt names the same folder.
+set(ZYR_PLATFORM_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/zyr_platform)
 
 set_target_properties(zyr_core PROPERTIES EXPORT_NAME core)
 set_target_properties(zyr_platform PROPERTIES EXPORT_NAME platform)
@@ -19,8 +21,13 @@ install(TARGETS zyr_core zyr_platform zyr_ogl EXPORT zyr_ogl-targets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Headers by folder, not by list, so that a new one is installed with its
-# folder; the test seams (testing/) stay out.
-install(DIRECTORY core/include/ platform/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+# folder; the test seams (testing/) stay out. The platform layer's stand-in
+# system headers (windows.h, ...) go into a folder of their own, which
+# zyr::platform names as an include directory: at the top of the prefix's
+# include/ they would be found by any other code built against the prefix.
+install(DIRECTORY core/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        FILES_MATCHING PATTERN "*.h" PATTERN "testing" EXCLUDE)
+install(DIRECTORY platform/include/ DESTINATION ${ZYR_PLATFORM_INSTALL_INCLUDEDIR}
         FILES_MATCHING PATTERN "*.h" PATTERN "testing" EXCLUDE)
 install(DIRECTORY zyr_ogl ${ZYR_GENERATED_DIR}/zyr_ogl DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         FILES_MATCHING PATTERN "*.h" PATTERN "*.inc" PATTERN "testing" EXCLUDE)

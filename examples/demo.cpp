@@ -5,6 +5,11 @@
 // it as a PNG image, and shut everything down.
 //
 //   zyr_demo [output folder]     (default: demo-output beside bin/)
+//   zyr_demo --help | -h
+//
+// The output folder is made and its four files opened before the library
+// starts, so a folder that cannot be written fails at once, naming the file
+// and the system's reason.
 
 #include "zyr_ogl/LibraryOGL.h"
 #include "zyr_ogl/extensionator/ExtensionManager.h"
@@ -27,7 +32,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -113,6 +121,8 @@ void reportDevices()
 // through the interceptor chain.
 std::vector<unsigned char> drawTriangle()
 {
+    // The top of the chain, read once: nothing is pushed or popped while the
+    // triangle is drawn, so every call below still reaches the recorder.
     OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
     Texture2D target(Texture::RGBA8, kWidth, kHeight, false, nullptr);
     Framebuffer framebuffer;
@@ -163,11 +173,21 @@ std::vector<unsigned char> drawTriangle()
     return image;
 }
 
-void writePng(fs::path const& path, std::vector<unsigned char> const& rgba)
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// What the system said of the last failed call.
+std::string systemReason(int error)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file)
-        throw std::runtime_error("cannot open " + path.string() + " for writing");
+    return error != 0 ? std::strerror(error) : "no reason given";
+}
+
+std::runtime_error cannotWrite(fs::path const& path, int error)
+{
+    return std::runtime_error("cannot write " + path.string() + ": " + systemReason(error));
+}
+
+void writePng(File file, fs::path const& path, std::vector<unsigned char> const& rgba)
+{
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
@@ -186,35 +206,103 @@ void writePng(fs::path const& path, std::vector<unsigned char> const& rgba)
         png_write_row(png, &rgba[std::size_t(y) * kWidth * 4]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    errno = 0;
+    if (std::fflush(file.get()) != 0 || std::ferror(file.get()) != 0)
+        throw cannotWrite(path, errno);
+    std::FILE* const closing = file.release();
+    if (std::fclose(closing) != 0)
+        throw cannotWrite(path, errno);
 }
 
+char const* const kUsage =
+    "usage: zyr_demo [output folder]\n"
+    "Starts the library, reports each display device, draws a triangle offscreen\n"
+    "through the interceptor chain with a tracer and a recorder pushed, and writes\n"
+    "triangle.png, trace.txt, recording.cpp and recording.bin into the output\n"
+    "folder (made if missing; by default demo-output beside the program's bin/\n"
+    "folder, build/demo-output).\n"
+    "  -h, --help   print this and exit\n";
+
+// A wrong command line: the reason, then the usage.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The folder the command line names; empty when it asks for the usage.
 fs::path outputFolder(int argc, char** argv)
 {
-    if (argc > 1)
-        return fs::absolute(argv[1]).lexically_normal();
+    std::vector<std::string> folders;
+    for (int i = 1; i < argc; ++i) {
+        std::string const arg = argv[i];
+        if (arg == "-h" || arg == "--help")
+            return fs::path();
+        if (arg.size() > 1 && arg[0] == '-')
+            throw UsageError("unknown option " + arg);
+        if (arg.empty())
+            throw UsageError("the output folder's name is empty");
+        folders.push_back(arg);
+    }
+    if (folders.size() > 1)
+        throw UsageError("one output folder at most, " + std::to_string(folders.size()) + " given");
+    if (!folders.empty())
+        return fs::absolute(folders.front()).lexically_normal();
     return (fs::absolute(argv[0]).parent_path().parent_path() / "demo-output").lexically_normal();
 }
 
+// The output folder with its files open for writing, before anything is drawn.
+struct Outputs {
+    explicit Outputs(fs::path const& where)
+        : folder(where), imagePath(where / "triangle.png"), tracePath(where / "trace.txt"),
+          recordingPath(where / "recording.cpp"), recordsPath(where / "recording.bin"), image(nullptr, &std::fclose)
+    {
+        std::error_code made;
+        fs::create_directories(folder, made);
+        if (made)
+            throw std::runtime_error("cannot make the output folder " + folder.string() + ": " + made.message());
+        errno = 0;
+        image.reset(std::fopen(imagePath.c_str(), "wb"));
+        if (!image)
+            throw cannotWrite(imagePath, errno);
+        open(trace, tracePath, std::ios::out);
+        open(recording, recordingPath, std::ios::out | std::ios::binary);
+        open(records, recordsPath, std::ios::out | std::ios::binary);
+    }
+
+    static void open(std::ofstream& stream, fs::path const& path, std::ios::openmode mode)
+    {
+        errno = 0;
+        stream.open(path, mode);
+        if (!stream)
+            throw cannotWrite(path, errno);
+    }
+    static void close(std::ofstream& stream, fs::path const& path)
+    {
+        errno = 0;
+        stream.close();
+        if (!stream)
+            throw cannotWrite(path, errno);
+    }
+
+    fs::path folder, imagePath, tracePath, recordingPath, recordsPath;
+    File image;
+    std::ofstream trace, recording, records;
+};
+
 int run(fs::path const& folder)
 {
+    Outputs out(folder);
+    std::ofstream& trace = out.trace;
+    std::ofstream& recording = out.recording;
+    std::ofstream& records = out.records;
+
     ZYR::Core::Library::initialize();
     Library::initialize(Library::InitOptions());
     std::cout << "zyr_ogl started\n";
     reportDevices();
 
-    fs::create_directories(folder);
-    fs::path const imagePath = folder / "triangle.png";
-    fs::path const tracePath = folder / "trace.txt";
-    fs::path const recordingPath = folder / "recording.cpp";
-    fs::path const recordsPath = folder / "recording.bin";
     {
         ContextOffscreen const context;
         context.makeCurrent();
-        std::ofstream trace(tracePath);
-        std::ofstream recording(recordingPath, std::ios::binary);
-        std::ofstream records(recordsPath, std::ios::binary);
-        if (!trace || !recording || !records)
-            throw std::runtime_error("cannot write the trace and the recording into " + folder.string());
         // The recording starts with the context the drawing runs in, so a
         // replay has one current; the GL recorder above the tracer sees
         // every call first.
@@ -238,15 +326,24 @@ int run(fs::path const& folder)
         }
         popAll();
         wglMakeCurrent(NULL, NULL);
-        writePng(imagePath, image);
-        if (!trace.flush() || !recording.flush() || !records.flush())
-            throw std::runtime_error("cannot write the trace and the recording into " + folder.string());
+        writePng(std::move(out.image), out.imagePath, image);
+        Outputs::close(trace, out.tracePath);
+        Outputs::close(recording, out.recordingPath);
+        Outputs::close(records, out.recordsPath);
     }
-    std::cout << "drew a triangle offscreen through the interceptor chain: " << imagePath.string() << " ("
+    std::cout << "drew a triangle offscreen through the interceptor chain: " << out.imagePath.string() << " ("
               << kWidth << "x" << kHeight << ")\n";
-    std::cout << "traced its GL calls: " << tracePath.string() << "\n";
-    std::cout << "recorded them as code: " << recordingPath.string() << " with its records "
-              << recordsPath.filename().string() << "\n";
+    std::cout << "traced its GL calls: " << out.tracePath.string() << "\n";
+    std::cout << "recorded them as code: " << out.recordingPath.string() << " with its records "
+              << out.recordsPath.filename().string();
+    std::error_code unknown;
+    std::uintmax_t const recordBytes = fs::file_size(out.recordsPath, unknown);
+    if (!unknown && recordBytes == 0)
+        std::cout << "\n  (empty: no recorded call of this scene carries bulk data; its texture and its\n"
+                     "  shading program are made by the library's wrappers, which call GL directly)";
+    else if (!unknown)
+        std::cout << " (" << recordBytes << " bytes)";
+    std::cout << "\n";
 
     Library::terminate();
     ZYR::Core::Library::terminate();
@@ -260,7 +357,15 @@ int run(fs::path const& folder)
 int main(int argc, char** argv)
 {
     try {
-        return run(outputFolder(argc, argv));
+        fs::path const folder = outputFolder(argc, argv);
+        if (folder.empty()) {
+            std::cout << kUsage;
+            return 0;
+        }
+        return run(folder);
+    } catch (UsageError const& e) {
+        std::cerr << "zyr_demo: " << e.what() << "\n" << kUsage;
+        return 2;
     } catch (ZYR::LogicalException const& e) {
         std::cerr << "zyr_demo failed: " << e.text() << " (" << e.file() << ":" << e.line() << ")\n";
     } catch (std::exception const& e) {
