@@ -106,6 +106,9 @@ protected:
     void _addShareContext(Context const* sibling) const;
     void unregisterSharedContext();
     static void _unregisterShareContext(Context const* context);
+    // For a context object that goes while its rendering context stays: the
+    // group keeps the rendering context, without the object.
+    static void _leaveShareContextBehind(Context const* context);
     static void _registerContextWrapped(Context const* context);
 
     static POINTL displayOrigin(String const& deviceName);

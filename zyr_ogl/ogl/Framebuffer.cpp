@@ -50,7 +50,8 @@ Framebuffer::Framebuffer() : Object(GL_FRAMEBUFFER, GL_DRAW_FRAMEBUFFER_BINDING)
 
 Framebuffer::~Framebuffer()
 {
-    internal::deleteNameQuietly(&FunctionTable::glDeleteFramebuffersEXT, n_ObjectID);
+    if (isNameSpaceCurrent())
+        internal::deleteNameQuietly(&FunctionTable::glDeleteFramebuffersEXT, n_ObjectID);
 }
 
 bool Framebuffer::isSupported()

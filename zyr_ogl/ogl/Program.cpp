@@ -79,7 +79,8 @@ Program::Program()
 
 Program::~Program()
 {
-    internal::callQuietly(&FunctionTable::glDeleteProgram, _hObject);
+    if (isNameSpaceCurrent())
+        internal::callQuietly(&FunctionTable::glDeleteProgram, _hObject);
 }
 
 bool Program::isSupported()

@@ -30,11 +30,16 @@ GLint parameter(GLuint shader, GLenum pname)
 
 } // namespace
 
-GLSLObject::GLSLObject() : _hObject(0)
+GLSLObject::GLSLObject() : _hObject(0), oNameSpace_(internal::currentNameSpace())
 {
 }
 
 GLSLObject::~GLSLObject() = default;
+
+bool GLSLObject::isNameSpaceCurrent() const
+{
+    return internal::isCurrentNameSpace(oNameSpace_);
+}
 
 bool Shader::isSupported()
 {
@@ -59,7 +64,8 @@ Shader::Shader(ShaderType type)
 
 Shader::~Shader()
 {
-    internal::callQuietly(&FunctionTable::glDeleteShader, _hObject);
+    if (isNameSpaceCurrent())
+        internal::callQuietly(&FunctionTable::glDeleteShader, _hObject);
 }
 
 void Shader::load(unsigned int count, char const** strings, int* lengths)

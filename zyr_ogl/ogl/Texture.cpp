@@ -80,7 +80,8 @@ Texture::Texture(Target target, TargetBinding binding, InternalFormat internalFo
 Texture::~Texture()
 {
     GLuint const name = n_ObjectID;
-    glDeleteTextures(1, &name);
+    if (isNameSpaceCurrent())
+        glDeleteTextures(1, &name);
 }
 
 std::uint64_t Texture::width(unsigned level) const

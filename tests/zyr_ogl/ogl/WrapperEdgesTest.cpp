@@ -5,6 +5,7 @@
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/ogl/Buffer.h"
 #include "zyr_ogl/ogl/BufferFormat.h"
+#include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 #include "zyr_ogl/ogl/Framebuffer.h"
 #include "zyr_ogl/ogl/PixelUnpackParameters.h"
 #include "zyr_ogl/ogl/Program.h"
@@ -291,6 +292,115 @@ TEST_F(WrapperEdgesTest, NullPointersAreRefusedWithTheParametersName)
     GLuint names[4] = {};
     zyr_test::glEntry<PFNGLGETATTACHEDSHADERSPROC>("glGetAttachedShaders")(program.objectID(), 4, &attached, names);
     EXPECT_EQ(0, attached);
+}
+
+// A wrapper and the GL name it made, whatever its class.
+struct Made {
+    std::shared_ptr<void> wrapper;
+    GLuint name;
+};
+
+template <class Wrapper, class... Args>
+Made make(Args... args)
+{
+    auto wrapper = std::make_shared<Wrapper>(args...);
+    return {wrapper, wrapper->objectID()};
+}
+
+// One kind of wrapper: how to make one (used once, so that GL counts it as
+// an object) and how GL says that a name is one of its objects.
+struct WrapperKind {
+    char const* name;
+    std::function<Made()> make;
+    std::function<bool(GLuint)> exists;
+};
+
+template <class F>
+std::function<bool(GLuint)> existsBy(char const* function)
+{
+    return [function](GLuint name) { return zyr_test::glEntry<F>(function)(name) == GL_TRUE; };
+}
+
+std::vector<WrapperKind> wrapperKinds()
+{
+    return {
+        {"Texture2D", [] { return make<Texture2D>(Texture::RGBA8, 4, 4, false, nullptr); },
+         [](GLuint name) { return glIsTexture(name) == GL_TRUE; }},
+        {"Buffer", [] { return make<Buffer>(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr); },
+         existsBy<PFNGLISBUFFERPROC>("glIsBuffer")},
+        {"Framebuffer",
+         [] {
+             Made made = make<Framebuffer>();
+             static_cast<Framebuffer*>(made.wrapper.get())->bind();
+             static_cast<Framebuffer*>(made.wrapper.get())->unbind();
+             return made;
+         },
+         existsBy<PFNGLISFRAMEBUFFEREXTPROC>("glIsFramebufferEXT")},
+        {"Renderbuffer", [] { return make<Renderbuffer>(GL_RGBA8, 2, 2); },
+         existsBy<PFNGLISRENDERBUFFEREXTPROC>("glIsRenderbufferEXT")},
+        {"VertexShader", [] { return make<VertexShader>(); }, existsBy<PFNGLISSHADERPROC>("glIsShader")},
+        {"Program", [] { return make<Program>(); }, existsBy<PFNGLISPROGRAMPROC>("glIsProgram")},
+    };
+}
+
+using WrapperNameSpaceTest = zyr_test::LibraryTest;
+
+// A wrapper deletes its object only where its name means that object: while
+// its own context, or one sharing with it, is current. Destroyed while an
+// unrelated context is current, it leaves the name, rather than deleting
+// that context's object of the same name.
+TEST_F(WrapperNameSpaceTest, AWrapperDeletesItsObjectOnlyWhereItsNameIsItsOwn)
+{
+    startLibrary();
+    for (WrapperKind const& kind : wrapperKinds()) {
+        SCOPED_TRACE(kind.name);
+        ZYR::OGL::ContextOffscreen const own;
+        ZYR::OGL::ContextOffscreen const unrelated;
+        ZYR::OGL::ContextOffscreen const sibling(&own);
+        own.makeCurrent();
+        Made mine = kind.make();
+        unrelated.makeCurrent();
+        Made theirs = kind.make();
+        ASSERT_EQ(mine.name, theirs.name);
+
+        mine.wrapper.reset();
+        EXPECT_TRUE(kind.exists(theirs.name));
+        own.makeCurrent();
+        EXPECT_TRUE(kind.exists(mine.name));
+
+        Made shared = kind.make();
+        sibling.makeCurrent();
+        shared.wrapper.reset();
+        EXPECT_FALSE(kind.exists(shared.name));
+
+        unrelated.makeCurrent();
+        theirs.wrapper.reset();
+        EXPECT_FALSE(kind.exists(theirs.name));
+        wglMakeCurrent(NULL, NULL);
+    }
+}
+
+// A rendering context that gets the handle of a deleted one is another name
+// space all the same.
+TEST_F(WrapperNameSpaceTest, AReusedRenderingContextHandleIsAnotherNameSpace)
+{
+    seams::reuseHandles(true);
+    startLibrary();
+    auto first = std::make_unique<ZYR::OGL::ContextOffscreen>();
+    first->makeCurrent();
+    HGLRC const handle = first->renderContext();
+    auto texture = std::make_unique<Texture2D>(Texture::RGBA8, 4, 4, false, nullptr);
+    wglMakeCurrent(NULL, NULL);
+    first.reset();
+
+    ZYR::OGL::ContextOffscreen const second;
+    ASSERT_EQ(handle, second.renderContext());
+    second.makeCurrent();
+    Texture2D const theirs(Texture::RGBA8, 4, 4, false, nullptr);
+    ASSERT_EQ(texture->objectID(), theirs.objectID());
+    texture.reset();
+    EXPECT_EQ(GL_TRUE, glIsTexture(theirs.objectID()));
+    wglMakeCurrent(NULL, NULL);
 }
 
 TEST_F(WrapperEdgesTest, DetachingEndsWhenTheDriverDetachesNothing)
