@@ -47,9 +47,7 @@ ContextOffscreen::~ContextOffscreen() noexcept(false)
 {
     internal::CreationLock const lock;
     internal::runDestructorSteps([this] {
-        unregisterSharedContext();
-        unregisterWithExtensionMgr();
-        destroyContext();
+        destroyRegisteredContext();
         // Last: the rendering context made on the window is gone.
         internal::deleteTagged(std::exchange(pInternalWindow_, nullptr), kUnit, __LINE__);
     });

@@ -28,9 +28,7 @@ ContextWindowed::~ContextWindowed() noexcept(false)
 {
     internal::CreationLock const lock;
     internal::runDestructorSteps([this] {
-        unregisterSharedContext();
-        unregisterWithExtensionMgr();
-        destroyContext();
+        destroyRegisteredContext();
     });
 }
 

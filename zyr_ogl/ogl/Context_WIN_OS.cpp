@@ -253,14 +253,51 @@ bool Context::shareDevice(DISPLAY_DEVICEA const& a, DISPLAY_DEVICEA const& b)
 
 void Context::destroyContext()
 {
+    bool deleted = false;
+    releaseAndDeleteContext(deleted);
+}
+
+void Context::releaseAndDeleteContext(bool& deleted)
+{
     HDC const previousDC = wglGetCurrentDC();
     HGLRC const previousRC = wglGetCurrentContext();
     if (previousRC != NULL && !wglMakeCurrent(NULL, NULL))
         throw InternalException(kUnit, __LINE__, "ContextWindowed::~ContextWindowed failed to release context: fatal exception!");
-    if (!wglDeleteContext(hGLRC_))
+    if (!wglDeleteContext(hGLRC_)) {
+        // Refused, as for a context current on another thread: the caller
+        // keeps the context it had current.
+        if (previousRC != NULL)
+            wglMakeCurrent(previousDC, previousRC);
         throw InternalException(kUnit, __LINE__, "ContextOffscreen::~ContextWindowed failed to delete rendering context: fatal exception");
+    }
+    deleted = true;
     if (previousRC != NULL && previousRC != hGLRC_ && !wglMakeCurrent(previousDC, previousRC))
         throw InternalException(kUnit, __LINE__, "!\"ContextOffscreen::~ContextOffscreen failed to restore context\"");
+}
+
+void Context::destroyRegisteredContext()
+{
+    bool deleted = false;
+    try {
+        releaseAndDeleteContext(deleted);
+    } catch (...) {
+        try {
+            if (deleted) {
+                unregisterSharedContext();
+                unregisterWithExtensionMgr();
+            } else {
+                // The rendering context lives on (current on another thread,
+                // which goes on using it), so it stays registered; only this
+                // object leaves.
+                _leaveShareContextBehind(this);
+            }
+        } catch (...) {
+            // The failure of the deletion is the one to report.
+        }
+        throw;
+    }
+    unregisterSharedContext();
+    unregisterWithExtensionMgr();
 }
 
 void Context::unregisterWithExtensionMgr()

@@ -91,8 +91,12 @@ protected:
     Context();
 
     // Releases and deletes hGLRC_, putting back another context that was
-    // current. For the destructors of the owning kinds.
+    // current (also when the deletion is refused).
     void destroyContext();
+    // destroyContext, then leaves the sharing registry and the extension
+    // manager: the destructors of the kinds that registered. A rendering
+    // context that could not be deleted stays registered.
+    void destroyRegisteredContext();
     void unregisterWithExtensionMgr();
     // Enters a newly created rendering context in its device's extension
     // manager and in the sharing registry (with share, or in a group of its
@@ -139,6 +143,10 @@ private:
     friend class Library;
 
     using CreateContextAttribsProc = PFNWGLCREATECONTEXTATTRIBSARBPROC;
+
+    // destroyContext's steps; deleted tells whether the rendering context
+    // went before a step failed.
+    void releaseAndDeleteContext(bool& deleted);
 
     static CreateContextAttribsProc getWglCreateContextAttribsPtr();
     static void initializeWglCreateContextAttribsPtr();
