@@ -46,6 +46,8 @@ void ContextOffscreen::create(DISPLAY_DEVICEA const& device, Context const* shar
 ContextOffscreen::~ContextOffscreen() noexcept(false)
 {
     internal::CreationLock const lock;
+    // Gone for shut-down whatever a step below reports.
+    endLiveContext();
     internal::runDestructorSteps([this] {
         destroyRegisteredContext();
         // Last: the rendering context made on the window is gone.

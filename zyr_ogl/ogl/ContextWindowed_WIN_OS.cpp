@@ -27,6 +27,8 @@ ContextWindowed::ContextWindowed(HWND window, BufferFormat const& format, teBuff
 ContextWindowed::~ContextWindowed() noexcept(false)
 {
     internal::CreationLock const lock;
+    // Gone for shut-down whatever a step below reports.
+    endLiveContext();
     internal::runDestructorSteps([this] {
         destroyRegisteredContext();
     });

@@ -18,6 +18,7 @@ namespace {
 constexpr char const* kUnit = "zyr_ogl/ogl/Context_WIN_OS";
 } // namespace
 
+std::size_t Context::nLiveContexts_ = 0;
 bool Context::isWglCreateContextAttribsSupportKnown_ = false;
 Context::CreateContextAttribsProc Context::wglCreateContextAttribsARB_ = nullptr;
 DISPLAY_DEVICEA Context::oPrimaryDisplayDevice_ = {};
@@ -316,6 +317,12 @@ bool Context::supportsVerticalRetraceControl()
     return ExtensionManager::Instance()->isSupported(WGL_EXT_SWAP_CONTROL);
 }
 
+void Context::endLiveContext()
+{
+    internal::CreationLock const lock;
+    --nLiveContexts_;
+}
+
 void Context::registerCreatedContext(Context const* share)
 {
     // A failed registration must not leave the new rendering context, or an
@@ -325,6 +332,9 @@ void Context::registerCreatedContext(Context const* share)
         ExtensionManager::RegisterContext(*this);
         registered = true;
         registerSharedContext(share);
+        // The last step: the object is whole, so its destructor runs.
+        internal::CreationLock const lock;
+        ++nLiveContexts_;
     } catch (...) {
         try {
             if (registered)

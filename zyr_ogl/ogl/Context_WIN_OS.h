@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <wgl_extensions.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +98,9 @@ protected:
     // manager: the destructors of the kinds that registered. A rendering
     // context that could not be deleted stays registered.
     void destroyRegisteredContext();
+    // The destructors of the windowed and offscreen kinds: one context less
+    // for shut-down to wait for.
+    static void endLiveContext();
     void unregisterWithExtensionMgr();
     // Enters a newly created rendering context in its device's extension
     // manager and in the sharing registry (with share, or in a group of its
@@ -156,6 +160,9 @@ private:
     // enumeration order: what start-up visits.
     static std::vector<DISPLAY_DEVICEA, ZYRAllocator<DISPLAY_DEVICEA>> desktopDisplayDevices();
 
+    // Windowed and offscreen contexts alive: shut-down waits for none
+    // (Library::terminate). Under the creation lock.
+    static std::size_t nLiveContexts_;
     static bool isWglCreateContextAttribsSupportKnown_;
     static CreateContextAttribsProc wglCreateContextAttribsARB_;
     static DISPLAY_DEVICEA oPrimaryDisplayDevice_;
