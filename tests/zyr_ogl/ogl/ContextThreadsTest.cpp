@@ -7,6 +7,7 @@
 #include "zyr_ogl/extensionator/OpenGLInterceptor.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 #include "zyr_ogl/ogl/ContextWindowed_WIN_OS.h"
+#include "zyr_ogl/ogl/ContextWrapped.h"
 #include "zyr_ogl/ogl/Texture2.h"
 
 #include "ContextTestSupport.h"
@@ -196,6 +197,7 @@ TEST_F(ContextThreadsTest, TheFilteringProbeRunsOnceForThreadsThatAskTogether)
 // on with it through the chain.
 TEST_F(ContextThreadsTest, DeletingAContextCurrentOnAnotherThreadLeavesItUsableThere)
 {
+    seams::reuseHandles(true);
     startLibrary();
     OpenGLInterceptor::Instance();
     zyr_test::HostWindow const window;
@@ -233,9 +235,19 @@ TEST_F(ContextThreadsTest, DeletingAContextCurrentOnAnotherThreadLeavesItUsableT
     user.join();
     EXPECT_EQ(std::vector<std::string>(), failures());
 
-    // Released there, the rendering context is the host's to delete; a new
-    // context may then get its handle.
+    // Released there, the rendering context is the host's to delete. A
+    // context that then gets its handle is a new one, in a group of its own.
     EXPECT_TRUE(wglDeleteContext(busyRC));
+    HGLRC const again = wglCreateContext(window.dc());
+    ASSERT_EQ(busyRC, again);
+    wglMakeCurrent(window.dc(), again);
+    {
+        ContextWrapped const wrapped(window.dc(), again, window.window());
+        EXPECT_FALSE(sibling.isSharingWithCurrentContext());
+        EXPECT_TRUE(wrapped.isSharingWithCurrentContext());
+    }
+    wglMakeCurrent(NULL, NULL);
+    wglDeleteContext(again);
 }
 
 } // namespace
