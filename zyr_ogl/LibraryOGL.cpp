@@ -6,7 +6,9 @@
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 #include "zyr_ogl/ogl/Context_WIN_OS.h"
 #include "zyr_ogl/ogl/TextureUnit.h"
+#include "zyr_ogl/ogl/internal/Compose.h"
 #include "zyr_ogl/ogl/internal/ContextBootstrap_WIN_OS.h"
+#include "zyr_ogl/ogl/internal/CreationLock.h"
 #include "zyr_ogl/ogl/internal/Ownership.h"
 
 #include "zyr_core/CoreLibrary.h"
@@ -137,6 +139,17 @@ void Library::terminate()
         throw InternalException(kUnit, __LINE__, "isInitialized_");
     if (!Core::Library::isInitialized())
         throw InternalException(kUnit, __LINE__, "ZYR::Core::Library::isInitialized()");
+    {
+        // Their destructors need the managers and the per-context map that
+        // the steps below delete.
+        internal::CreationLock const lock;
+        if (Context::nLiveContexts_ != 0)
+            throw InternalException(
+                kUnit, __LINE__,
+                internal::compose("Every context the library made must be destroyed before terminate; still alive: ",
+                                  Context::nLiveContexts_)
+                    .c_str());
+    }
     if (TextureUnit::isInitialized())
         TextureUnit::Destroy();
     Context::unInitializeWglCreateContextAttribsPtr();

@@ -4,6 +4,7 @@
 #include "zyr_ogl/extensionator/testing/ForwardingDecorator.h"
 #include "zyr_ogl/extensionator/windows/wglInterceptor.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+#include "zyr_ogl/ogl/ContextWindowed_WIN_OS.h"
 #include "zyr_ogl/ogl/ContextWrapped.h"
 #include "zyr_ogl/ogl/TextureUnit.h"
 
@@ -23,6 +24,7 @@ namespace {
 using ZYR::OGL::AutoInitializer;
 using ZYR::OGL::Context;
 using ZYR::OGL::ContextOffscreen;
+using ZYR::OGL::ContextWindowed;
 using ZYR::OGL::ContextWrapped;
 using ZYR::OGL::ExtensionManager;
 using ZYR::OGL::Library;
@@ -328,6 +330,35 @@ TEST_F(LibraryTest, TerminateForgetsEveryRegisteredRenderingContext)
     startLibrary();
     host.makeCurrent();
     EXPECT_EQ("currentContext either not created with ZYR::OGL", failureText([] { ExtensionManager::Instance(); }));
+}
+
+// A context's destructor needs what shut-down deletes, so terminate refuses
+// while a context the library made is alive, and changes nothing: the
+// context then ends as usual, and a terminate after it succeeds. A wrapped
+// context is the host's and holds nothing up.
+TEST_F(LibraryTest, TerminateRefusesWhileAContextTheLibraryMadeIsAlive)
+{
+    startLibrary();
+    HostContext const host;
+    ContextWrapped const wrapped;
+    wglMakeCurrent(NULL, NULL);
+    {
+        zyr_test::HostWindow const window;
+        ContextOffscreen const offscreen;
+        ContextWindowed const windowed(window.window(), ZYR::OGL::BufferFormat(ZYR::OGL::BufferFormat::RGB8),
+                                       Context::DOUBLE_BUFFERED, Context::NO_MULTISAMPLING, &offscreen);
+        EXPECT_EQ("Every context the library made must be destroyed before terminate; still alive: 2",
+                  failureText([] { Library::terminate(); }));
+        EXPECT_TRUE(Library::isInitialized());
+        EXPECT_EQ("zyr_ogl/LibraryOGL", failureUnit([] { Library::terminate(); }));
+        windowed.makeCurrent();
+        // Its manager still serves it.
+        EXPECT_TRUE(ExtensionManager::Instance()->isSupported(ZYR::OGL::OPEN_GL_2_0));
+        EXPECT_NE(nullptr, TextureUnit::Unit(0));
+        wglMakeCurrent(NULL, NULL);
+    }
+    EXPECT_EQ("<no exception>", failureText([] { Library::terminate(); }));
+    EXPECT_FALSE(Library::isInitialized());
 }
 
 TEST_F(LibraryTest, DeprecatedPair)

@@ -76,7 +76,8 @@ Buffer::Buffer(std::int64_t nSize, Type type, Usage usage, void const* data)
 
 Buffer::~Buffer()
 {
-    internal::deleteNameQuietly(&FunctionTable::glDeleteBuffers, n_ObjectID);
+    if (isNameSpaceCurrent())
+        internal::deleteNameQuietly(&FunctionTable::glDeleteBuffers, n_ObjectID);
 }
 
 bool Buffer::isSupported()

@@ -46,10 +46,10 @@ void ContextOffscreen::create(DISPLAY_DEVICEA const& device, Context const* shar
 ContextOffscreen::~ContextOffscreen() noexcept(false)
 {
     internal::CreationLock const lock;
+    // Gone for shut-down whatever a step below reports.
+    endLiveContext();
     internal::runDestructorSteps([this] {
-        unregisterSharedContext();
-        unregisterWithExtensionMgr();
-        destroyContext();
+        destroyRegisteredContext();
         // Last: the rendering context made on the window is gone.
         internal::deleteTagged(std::exchange(pInternalWindow_, nullptr), kUnit, __LINE__);
     });

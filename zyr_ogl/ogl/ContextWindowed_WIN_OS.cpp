@@ -27,10 +27,10 @@ ContextWindowed::ContextWindowed(HWND window, BufferFormat const& format, teBuff
 ContextWindowed::~ContextWindowed() noexcept(false)
 {
     internal::CreationLock const lock;
+    // Gone for shut-down whatever a step below reports.
+    endLiveContext();
     internal::runDestructorSteps([this] {
-        unregisterSharedContext();
-        unregisterWithExtensionMgr();
-        destroyContext();
+        destroyRegisteredContext();
     });
 }
 

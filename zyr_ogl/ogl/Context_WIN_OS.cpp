@@ -18,6 +18,7 @@ namespace {
 constexpr char const* kUnit = "zyr_ogl/ogl/Context_WIN_OS";
 } // namespace
 
+std::size_t Context::nLiveContexts_ = 0;
 bool Context::isWglCreateContextAttribsSupportKnown_ = false;
 Context::CreateContextAttribsProc Context::wglCreateContextAttribsARB_ = nullptr;
 DISPLAY_DEVICEA Context::oPrimaryDisplayDevice_ = {};
@@ -253,14 +254,51 @@ bool Context::shareDevice(DISPLAY_DEVICEA const& a, DISPLAY_DEVICEA const& b)
 
 void Context::destroyContext()
 {
+    bool deleted = false;
+    releaseAndDeleteContext(deleted);
+}
+
+void Context::releaseAndDeleteContext(bool& deleted)
+{
     HDC const previousDC = wglGetCurrentDC();
     HGLRC const previousRC = wglGetCurrentContext();
     if (previousRC != NULL && !wglMakeCurrent(NULL, NULL))
         throw InternalException(kUnit, __LINE__, "ContextWindowed::~ContextWindowed failed to release context: fatal exception!");
-    if (!wglDeleteContext(hGLRC_))
+    if (!wglDeleteContext(hGLRC_)) {
+        // Refused, as for a context current on another thread: the caller
+        // keeps the context it had current.
+        if (previousRC != NULL)
+            wglMakeCurrent(previousDC, previousRC);
         throw InternalException(kUnit, __LINE__, "ContextOffscreen::~ContextWindowed failed to delete rendering context: fatal exception");
+    }
+    deleted = true;
     if (previousRC != NULL && previousRC != hGLRC_ && !wglMakeCurrent(previousDC, previousRC))
         throw InternalException(kUnit, __LINE__, "!\"ContextOffscreen::~ContextOffscreen failed to restore context\"");
+}
+
+void Context::destroyRegisteredContext()
+{
+    bool deleted = false;
+    try {
+        releaseAndDeleteContext(deleted);
+    } catch (...) {
+        try {
+            if (deleted) {
+                unregisterSharedContext();
+                unregisterWithExtensionMgr();
+            } else {
+                // The rendering context lives on (current on another thread,
+                // which goes on using it), so it stays registered; only this
+                // object leaves.
+                _leaveShareContextBehind(this);
+            }
+        } catch (...) {
+            // The failure of the deletion is the one to report.
+        }
+        throw;
+    }
+    unregisterSharedContext();
+    unregisterWithExtensionMgr();
 }
 
 void Context::unregisterWithExtensionMgr()
@@ -279,6 +317,12 @@ bool Context::supportsVerticalRetraceControl()
     return ExtensionManager::Instance()->isSupported(WGL_EXT_SWAP_CONTROL);
 }
 
+void Context::endLiveContext()
+{
+    internal::CreationLock const lock;
+    --nLiveContexts_;
+}
+
 void Context::registerCreatedContext(Context const* share)
 {
     // A failed registration must not leave the new rendering context, or an
@@ -288,6 +332,9 @@ void Context::registerCreatedContext(Context const* share)
         ExtensionManager::RegisterContext(*this);
         registered = true;
         registerSharedContext(share);
+        // The last step: the object is whole, so its destructor runs.
+        internal::CreationLock const lock;
+        ++nLiveContexts_;
     } catch (...) {
         try {
             if (registered)

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <wgl_extensions.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -91,8 +92,15 @@ protected:
     Context();
 
     // Releases and deletes hGLRC_, putting back another context that was
-    // current. For the destructors of the owning kinds.
+    // current (also when the deletion is refused).
     void destroyContext();
+    // destroyContext, then leaves the sharing registry and the extension
+    // manager: the destructors of the kinds that registered. A rendering
+    // context that could not be deleted stays registered.
+    void destroyRegisteredContext();
+    // The destructors of the windowed and offscreen kinds: one context less
+    // for shut-down to wait for.
+    static void endLiveContext();
     void unregisterWithExtensionMgr();
     // Enters a newly created rendering context in its device's extension
     // manager and in the sharing registry (with share, or in a group of its
@@ -106,6 +114,9 @@ protected:
     void _addShareContext(Context const* sibling) const;
     void unregisterSharedContext();
     static void _unregisterShareContext(Context const* context);
+    // For a context object that goes while its rendering context stays: the
+    // group keeps the rendering context, without the object.
+    static void _leaveShareContextBehind(Context const* context);
     static void _registerContextWrapped(Context const* context);
 
     static POINTL displayOrigin(String const& deviceName);
@@ -137,6 +148,10 @@ private:
 
     using CreateContextAttribsProc = PFNWGLCREATECONTEXTATTRIBSARBPROC;
 
+    // destroyContext's steps; deleted tells whether the rendering context
+    // went before a step failed.
+    void releaseAndDeleteContext(bool& deleted);
+
     static CreateContextAttribsProc getWglCreateContextAttribsPtr();
     static void initializeWglCreateContextAttribsPtr();
     static void unInitializeWglCreateContextAttribsPtr();
@@ -145,6 +160,9 @@ private:
     // enumeration order: what start-up visits.
     static std::vector<DISPLAY_DEVICEA, ZYRAllocator<DISPLAY_DEVICEA>> desktopDisplayDevices();
 
+    // Windowed and offscreen contexts alive: shut-down waits for none
+    // (Library::terminate). Under the creation lock.
+    static std::size_t nLiveContexts_;
     static bool isWglCreateContextAttribsSupportKnown_;
     static CreateContextAttribsProc wglCreateContextAttribsARB_;
     static DISPLAY_DEVICEA oPrimaryDisplayDevice_;

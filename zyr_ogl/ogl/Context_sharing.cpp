@@ -3,6 +3,7 @@
 
 #include "zyr_ogl/ogl/ContextWrapped.h"
 #include "zyr_ogl/ogl/internal/CreationLock.h"
+#include "zyr_ogl/ogl/internal/NameSpace.h"
 #include "zyr_ogl/ogl/internal/Ownership.h"
 
 #include "zyr_core/Exception.h"
@@ -20,13 +21,26 @@ namespace {
 // Failures and allocations name this source unit.
 constexpr char const* kUnit = "zyr_ogl/ogl/Context_sharing";
 
-using Group = std::vector<Context const*, ZYRAllocator<Context const*>>;
+// A member keeps its rendering context beside the object: a context whose
+// rendering context could not be deleted (current on another thread) stays
+// in its group under that rendering context after its object is gone.
+struct Member {
+    Context const* context;
+    HGLRC renderContext;
+};
+
+struct Group {
+    // Never reused, so a wrapper can tell its group from a later one.
+    std::uint64_t id;
+    std::vector<Member, ZYRAllocator<Member>> members;
+};
 using Registry = std::vector<Group, ZYRAllocator<Group>>;
 
 // Groups keep the order they were opened in, members the order they joined.
 // Every group holds at least one context. Null while empty. Read and written
 // only under the creation lock.
 Registry* pvvContext = nullptr;
+std::uint64_t nLastGroupId = 0;
 
 // "Not found" markers of isSharingWithCurrentContext; positions in a group
 // stay below LARGE_INDEX - 1.
@@ -39,18 +53,57 @@ Registry& registry()
     return *pvvContext;
 }
 
-void appendGroup(Registry& groups, Context const* context)
-{
-    Group group;
-    group.reserve(1);
-    group.push_back(context);
-    groups.push_back(std::move(group));
-}
-
 void deleteSharingRegistryIfEmpty()
 {
     if (pvvContext != nullptr && pvvContext->empty())
         internal::deleteTagged(std::exchange(pvvContext, nullptr), kUnit, __LINE__);
+}
+
+void appendGroup(Registry& groups, Context const* context)
+{
+    Group group{++nLastGroupId, {}};
+    group.members.reserve(1);
+    group.members.push_back({context, context->renderContext()});
+    groups.push_back(std::move(group));
+}
+
+// Removes the member at position member of group, and the group when that
+// empties it; the registry itself stays.
+void removeMember(Registry& groups, Registry::iterator group, std::size_t member)
+{
+    group->members.erase(group->members.begin() + static_cast<std::ptrdiff_t>(member));
+    if (group->members.empty())
+        groups.erase(group);
+}
+
+// A rendering context handed out again was deleted since: a member left
+// under it (see Member) goes before the new context enters.
+void forgetLeftBehind(Registry& groups, HGLRC renderContext)
+{
+    for (auto group = groups.begin(); group != groups.end(); ++group) {
+        for (std::size_t i = 0; i < group->members.size(); ++i) {
+            Member const& member = group->members[i];
+            if (member.context == nullptr && member.renderContext == renderContext) {
+                removeMember(groups, group, i);
+                return;
+            }
+        }
+    }
+}
+
+template <class Match>
+Registry::iterator findGroup(Registry& groups, Match match)
+{
+    return std::find_if(groups.begin(), groups.end(), [&match](Group const& group) {
+        return std::any_of(group.members.begin(), group.members.end(), match);
+    });
+}
+
+// The group of the registered context whose rendering context is current on
+// the calling thread, or end.
+Registry::iterator currentGroup(Registry& groups, HGLRC current)
+{
+    return findGroup(groups, [current](Member const& member) { return member.renderContext == current; });
 }
 
 // Whether a display list made in a is visible in b, and its deletion too.
@@ -90,15 +143,16 @@ void Context::_addShareContext(Context const* sibling) const
     internal::CreationLock const lock;
     Registry& groups = registry();
     if (sibling == nullptr) {
+        forgetLeftBehind(groups, hGLRC_);
         appendGroup(groups, this);
         return;
     }
-    auto const outerIter = std::find_if(groups.begin(), groups.end(), [sibling](Group const& group) {
-        return std::find(group.begin(), group.end(), sibling) != group.end();
-    });
+    auto const outerIter = findGroup(groups, [sibling](Member const& member) { return member.context == sibling; });
     if (!(outerIter != pvvContext->end()))
         throw InternalException(kUnit, __LINE__, "outerIter != pvvContext->end()");
-    outerIter->push_back(this);
+    outerIter->members.push_back({this, hGLRC_});
+    // After joining, so that the sibling's group stays where it was found.
+    forgetLeftBehind(groups, hGLRC_);
 }
 
 void Context::unregisterSharedContext()
@@ -112,15 +166,26 @@ void Context::_unregisterShareContext(Context const* context)
     internal::CreationLock const lock;
     Registry& groups = registry();
     for (auto group = groups.begin(); group != groups.end(); ++group) {
-        auto const member = std::find(group->begin(), group->end(), context);
-        if (member == group->end())
-            continue;
-        group->erase(member);
-        if (group->empty()) {
-            groups.erase(group);
-            deleteSharingRegistryIfEmpty();
+        for (std::size_t i = 0; i < group->members.size(); ++i) {
+            if (group->members[i].context == context) {
+                removeMember(groups, group, i);
+                deleteSharingRegistryIfEmpty();
+                return;
+            }
         }
-        return;
+    }
+}
+
+void Context::_leaveShareContextBehind(Context const* context)
+{
+    internal::CreationLock const lock;
+    for (Group& group : registry()) {
+        for (Member& member : group.members) {
+            if (member.context == context) {
+                member.context = nullptr;
+                return;
+            }
+        }
     }
 }
 
@@ -128,9 +193,13 @@ void Context::_registerContextWrapped(Context const* context)
 {
     internal::CreationLock const lock;
     Registry& groups = registry();
+    forgetLeftBehind(groups, context->renderContext());
     for (Group& group : groups) {
-        if (testContextSharing(group.front(), context)) {
-            group.push_back(context);
+        // Tested against the first member that still has its object.
+        auto const first = std::find_if(group.members.begin(), group.members.end(),
+                                        [](Member const& member) { return member.context != nullptr; });
+        if (first != group.members.end() && testContextSharing(first->context, context)) {
+            group.members.push_back({context, context->renderContext()});
             return;
         }
     }
@@ -149,11 +218,11 @@ bool Context::isSharingWithCurrentContext() const
     std::size_t indexSource = LARGE_INDEX - 1;
     std::size_t indexQuery = LARGE_INDEX;
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        Group const& group = groups[i];
+        auto const& group = groups[i].members;
         for (std::size_t j = 0; j < group.size(); ++j) {
-            if (group[j] == this)
+            if (group[j].context == this)
                 indexSource = i;
-            if (group[j]->renderContext() == current)
+            if (group[j].renderContext == current)
                 indexQuery = i;
             if (indexSource == indexQuery)
                 return true;
@@ -167,5 +236,41 @@ bool Context::isSharingWithCurrentContext() const
         return false;
     throw InternalException(kUnit, __LINE__, "indexQuery < LARGE_INDEX-1");
 }
+
+namespace internal {
+
+namespace {
+
+// The group id of the current rendering context, 0 when it is in no group.
+std::uint64_t currentGroupId(HGLRC current)
+{
+    if (pvvContext == nullptr)
+        return 0;
+    auto const group = currentGroup(*pvvContext, current);
+    return group != pvvContext->end() ? group->id : 0;
+}
+
+} // namespace
+
+NameSpace currentNameSpace()
+{
+    HGLRC const current = wglGetCurrentContext();
+    if (current == NULL)
+        return NameSpace();
+    CreationLock const lock;
+    return NameSpace{currentGroupId(current), current};
+}
+
+bool isCurrentNameSpace(NameSpace const& space)
+{
+    HGLRC const current = wglGetCurrentContext();
+    if (current == NULL)
+        return false;
+    CreationLock const lock;
+    std::uint64_t const group = currentGroupId(current);
+    return group != 0 ? group == space.group : space.group == 0 && space.context == current;
+}
+
+} // namespace internal
 
 } // namespace ZYR::OGL

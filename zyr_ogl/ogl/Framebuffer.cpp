@@ -6,6 +6,7 @@
 #include "zyr_ogl/ogl/Texture2.h"
 #include "zyr_ogl/ogl/Texture3.h"
 #include "zyr_ogl/ogl/internal/Compose.h"
+#include "zyr_ogl/ogl/internal/GLValues.h"
 #include "zyr_ogl/ogl/internal/TableEntry.h"
 
 #include "zyr_core/Exception.h"
@@ -49,7 +50,8 @@ Framebuffer::Framebuffer() : Object(GL_FRAMEBUFFER, GL_DRAW_FRAMEBUFFER_BINDING)
 
 Framebuffer::~Framebuffer()
 {
-    internal::deleteNameQuietly(&FunctionTable::glDeleteFramebuffersEXT, n_ObjectID);
+    if (isNameSpaceCurrent())
+        internal::deleteNameQuietly(&FunctionTable::glDeleteFramebuffersEXT, n_ObjectID);
 }
 
 bool Framebuffer::isSupported()
@@ -102,6 +104,7 @@ void Framebuffer::attach(Texture2DArray* poTex, unsigned layer, unsigned level, 
 {
     if (poTex == nullptr)
         throw InternalException(kUnit, __LINE__, "Enforce poTex != NULL");
+    internal::requireInt32(level, "level", kUnit, __LINE__);
     if (poTex->isBound())
         throw InternalException(kUnit, __LINE__, "Texture cannot be bound during attachment to framebuffer object");
     requireBoundWithColorIndex(unboundForAttach, colorIndex, kUnit, __LINE__);
@@ -115,6 +118,7 @@ void Framebuffer::attach(Texture2* poTex, unsigned level, unsigned colorIndex)
 {
     if (poTex == nullptr)
         throw InternalException(kUnit, __LINE__, "Enforce poTex != NULL");
+    internal::requireInt32(level, "level", kUnit, __LINE__);
     if (poTex->isBound())
         throw InternalException(kUnit, __LINE__, "Texture cannot be bound during attachment to framebuffer object");
     requireBoundWithColorIndex(unboundForAttach, colorIndex, kUnit, __LINE__);

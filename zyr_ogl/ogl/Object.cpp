@@ -6,7 +6,8 @@
 
 namespace ZYR::OGL {
 
-Object::Object(unsigned target, unsigned binding) : n_ObjectID(0), nTarget_(target), nBinding_(binding)
+Object::Object(unsigned target, unsigned binding)
+    : n_ObjectID(0), nTarget_(target), nBinding_(binding), oNameSpace_(internal::currentNameSpace())
 {
 }
 
@@ -22,6 +23,11 @@ unsigned Object::getBoundID() const
 bool Object::isBound() const
 {
     return getBoundID() == n_ObjectID;
+}
+
+bool Object::isNameSpaceCurrent() const
+{
+    return internal::isCurrentNameSpace(oNameSpace_);
 }
 
 void Object::changeTarget(unsigned target, unsigned binding)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zyr_ogl/Export.h"
+#include "zyr_ogl/ogl/internal/NameSpace.h"
 
 namespace ZYR::OGL {
 
@@ -32,11 +33,19 @@ protected:
     // Target and binding query always change together.
     void changeTarget(unsigned target, unsigned binding);
 
+    // Whether the calling thread's current context uses the names of the
+    // context the object was made in, so that the destructor may delete the
+    // name: deleting it while an unrelated context is current would delete
+    // that context's object of the same name. Otherwise the name is left.
+    bool isNameSpaceCurrent() const;
+
     unsigned n_ObjectID;
 
 private:
     unsigned nTarget_;
     unsigned nBinding_;
+    // The name space current when the object was made.
+    internal::NameSpace oNameSpace_;
 };
 
 } // namespace ZYR::OGL

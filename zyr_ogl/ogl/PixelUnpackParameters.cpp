@@ -25,6 +25,42 @@ PixelUnpackParameters::PixelUnpackParameters()
 {
 }
 
+namespace {
+
+// A value for glPixelStorei, which takes a signed 32-bit one.
+std::uint64_t pixelStoreValue(std::uint64_t n, char const* name, int line)
+{
+    internal::requireInt32(n, name, kUnit, line);
+    return n;
+}
+
+} // namespace
+
+void PixelUnpackParameters::setRowLength(std::uint64_t n)
+{
+    nRowLength_ = pixelStoreValue(n, "rowLength", __LINE__);
+}
+
+void PixelUnpackParameters::setImageHeight(std::uint64_t n)
+{
+    nImageHeight_ = pixelStoreValue(n, "imageHeight", __LINE__);
+}
+
+void PixelUnpackParameters::setSkipPixels(std::uint64_t n)
+{
+    nSkipPixels_ = pixelStoreValue(n, "skipPixels", __LINE__);
+}
+
+void PixelUnpackParameters::setSkipRows(std::uint64_t n)
+{
+    nSkipRows_ = pixelStoreValue(n, "skipRows", __LINE__);
+}
+
+void PixelUnpackParameters::setSkipImages(std::uint64_t n)
+{
+    nSkipImages_ = pixelStoreValue(n, "skipImages", __LINE__);
+}
+
 void PixelUnpackParameters::setAlignment(unsigned bytes)
 {
     switch (bytes) {

@@ -33,11 +33,13 @@ public:
     void disableSwapBytes() { swapBytes_ = false; }
     void makeFirstLSB() { firstLSB_ = true; }
     void makeFirstMSB() { firstLSB_ = false; }
-    void setRowLength(std::uint64_t n) { nRowLength_ = n; }
-    void setImageHeight(std::uint64_t n) { nImageHeight_ = n; }
-    void setSkipPixels(std::uint64_t n) { nSkipPixels_ = n; }
-    void setSkipRows(std::uint64_t n) { nSkipRows_ = n; }
-    void setSkipImages(std::uint64_t n) { nSkipImages_ = n; }
+    // GL takes each as a signed 32-bit value: a larger one is refused and
+    // changes nothing.
+    void setRowLength(std::uint64_t n);
+    void setImageHeight(std::uint64_t n);
+    void setSkipPixels(std::uint64_t n);
+    void setSkipRows(std::uint64_t n);
+    void setSkipImages(std::uint64_t n);
 
     // Stored as given; apply() refuses a value outside the enumeration.
     void setAlignment(teAlignment alignment) { alignment_ = alignment; }

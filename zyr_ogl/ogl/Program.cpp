@@ -1,6 +1,7 @@
 #include "zyr_ogl/ogl/Program.h"
 
 #include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/ogl/internal/GLValues.h"
 #include "zyr_ogl/ogl/internal/InfoLog.h"
 #include "zyr_ogl/ogl/internal/Ownership.h"
 #include "zyr_ogl/ogl/internal/TableEntry.h"
@@ -56,6 +57,9 @@ AttachedShaders attachedShaders(GLuint program)
 template <class Kind>
 void loadShader(Program& program, unsigned int count, char const** strings, int* lengths)
 {
+    // Refused before a shader is made for them.
+    internal::requirePointer(strings, "Enforce strings != NULL", kUnit, __LINE__);
+    internal::requireInt32(count, "count", kUnit, __LINE__);
     internal::ScopedOwner<Kind> const shader(internal::newTagged<Kind>(kUnit, __LINE__), kUnit, __LINE__);
     shader->load(count, strings, lengths);
     shader->compile(false);
@@ -75,7 +79,8 @@ Program::Program()
 
 Program::~Program()
 {
-    internal::callQuietly(&FunctionTable::glDeleteProgram, _hObject);
+    if (isNameSpaceCurrent())
+        internal::callQuietly(&FunctionTable::glDeleteProgram, _hObject);
 }
 
 bool Program::isSupported()
@@ -85,6 +90,7 @@ bool Program::isSupported()
 
 void Program::attach(VertexShader* shader)
 {
+    internal::requirePointer(shader, "Enforce shader != NULL", kUnit, __LINE__);
     if (!shader->isLoaded())
         throw InternalException(kUnit, __LINE__, "Vertex shader must be loaded before attaching");
     ZYR_OGL_TABLE(glAttachShader)(_hObject, shader->objectID());
@@ -92,6 +98,7 @@ void Program::attach(VertexShader* shader)
 
 void Program::attach(FragmentShader* shader)
 {
+    internal::requirePointer(shader, "Enforce shader != NULL", kUnit, __LINE__);
     if (!shader->isLoaded())
         throw InternalException(kUnit, __LINE__, "Fragment shader must be loaded before attaching");
     ZYR_OGL_TABLE(glAttachShader)(_hObject, shader->objectID());
@@ -99,11 +106,13 @@ void Program::attach(FragmentShader* shader)
 
 void Program::detach(VertexShader const* shader)
 {
+    internal::requirePointer(shader, "Enforce shader != NULL", kUnit, __LINE__);
     ZYR_OGL_TABLE(glDetachShader)(_hObject, shader->objectID());
 }
 
 void Program::detach(FragmentShader const* shader)
 {
+    internal::requirePointer(shader, "Enforce shader != NULL", kUnit, __LINE__);
     ZYR_OGL_TABLE(glDetachShader)(_hObject, shader->objectID());
 }
 
@@ -197,6 +206,7 @@ int Program::getInfoLogLength() const
 
 void Program::getInfoLog(int maxLength, char* log)
 {
+    internal::requirePointer(log, "Enforce log != NULL", kUnit, __LINE__);
     GLsizei written = 0;
     ZYR_OGL_TABLE(glGetProgramInfoLog)(_hObject, maxLength, &written, log);
 }
@@ -222,16 +232,20 @@ bool Program::isEnabled() const
 
 void Program::setAttributeLocation(unsigned int index, char const* name)
 {
+    internal::requirePointer(name, "Enforce name != NULL", kUnit, __LINE__);
     ZYR_OGL_TABLE(glBindAttribLocation)(_hObject, index, name);
 }
 
 int Program::getAttributeLocation(char const* name)
 {
+    internal::requirePointer(name, "Enforce name != NULL", kUnit, __LINE__);
     return ZYR_OGL_TABLE(glGetAttribLocation)(_hObject, name);
 }
 
 int Program::getUniformLocation(char const* name) const
 {
+    // Also the look-up of every setter by name.
+    internal::requirePointer(name, "Enforce name != NULL", kUnit, __LINE__);
     return ZYR_OGL_TABLE(glGetUniformLocation)(_hObject, name);
 }
 
@@ -249,6 +263,9 @@ unsigned int Program::getActiveUniformCount() const
 
 void Program::getActiveUniform(unsigned int index, int bufSize, int* size, unsigned int* type, char* name) const
 {
+    internal::requirePointer(size, "Enforce size != NULL", kUnit, __LINE__);
+    internal::requirePointer(type, "Enforce type != NULL", kUnit, __LINE__);
+    internal::requirePointer(name, "Enforce name != NULL", kUnit, __LINE__);
     requireLinked("Program must be linked to get active uniform count", kUnit, __LINE__);
     GLsizei written = 0;
     ZYR_OGL_TABLE(glGetActiveUniform)(_hObject, index, bufSize, &written, size, type, name);
@@ -288,6 +305,7 @@ void Program::sendFloatValues(int location, int n, float const* v) const
 
 void Program::sendIntArray(int location, int n, int count, int const* values, bool skipUnknown) const
 {
+    internal::requirePointer(values, "Enforce values != NULL", kUnit, __LINE__);
     if (skipUnknown && location == nUnknownLocation)
         return;
     switch (n) {
@@ -300,6 +318,7 @@ void Program::sendIntArray(int location, int n, int count, int const* values, bo
 
 void Program::sendFloatArray(int location, int n, int count, float const* values, bool skipUnknown) const
 {
+    internal::requirePointer(values, "Enforce values != NULL", kUnit, __LINE__);
     if (skipUnknown && location == nUnknownLocation)
         return;
     switch (n) {
@@ -313,6 +332,7 @@ void Program::sendFloatArray(int location, int n, int count, float const* values
 void Program::sendMatrices(int location, int n, int count, float const* values, unsigned char transpose,
                            bool skipUnknown) const
 {
+    internal::requirePointer(values, "Enforce values != NULL", kUnit, __LINE__);
     if (skipUnknown && location == nUnknownLocation)
         return;
     switch (n) {

@@ -80,7 +80,8 @@ Renderbuffer::Renderbuffer(unsigned format, int width, int height)
 
 Renderbuffer::~Renderbuffer()
 {
-    internal::deleteNameQuietly(&FunctionTable::glDeleteRenderbuffersEXT, n_ObjectID);
+    if (isNameSpaceCurrent())
+        internal::deleteNameQuietly(&FunctionTable::glDeleteRenderbuffersEXT, n_ObjectID);
 }
 
 bool Renderbuffer::isSupported()

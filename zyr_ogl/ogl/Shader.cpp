@@ -1,6 +1,7 @@
 #include "zyr_ogl/ogl/Shader.h"
 
 #include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/ogl/internal/GLValues.h"
 #include "zyr_ogl/ogl/internal/InfoLog.h"
 #include "zyr_ogl/ogl/internal/TableEntry.h"
 
@@ -29,11 +30,16 @@ GLint parameter(GLuint shader, GLenum pname)
 
 } // namespace
 
-GLSLObject::GLSLObject() : _hObject(0)
+GLSLObject::GLSLObject() : _hObject(0), oNameSpace_(internal::currentNameSpace())
 {
 }
 
 GLSLObject::~GLSLObject() = default;
+
+bool GLSLObject::isNameSpaceCurrent() const
+{
+    return internal::isCurrentNameSpace(oNameSpace_);
+}
 
 bool Shader::isSupported()
 {
@@ -58,11 +64,14 @@ Shader::Shader(ShaderType type)
 
 Shader::~Shader()
 {
-    internal::callQuietly(&FunctionTable::glDeleteShader, _hObject);
+    if (isNameSpaceCurrent())
+        internal::callQuietly(&FunctionTable::glDeleteShader, _hObject);
 }
 
 void Shader::load(unsigned int count, char const** strings, int* lengths)
 {
+    internal::requirePointer(strings, "Enforce strings != NULL", kUnit, __LINE__);
+    internal::requireInt32(count, "count", kUnit, __LINE__);
     ZYR_OGL_TABLE(glShaderSource)(_hObject, static_cast<GLsizei>(count), strings, lengths);
 }
 
@@ -98,6 +107,7 @@ int Shader::getInfoLogLength() const
 
 void Shader::getInfoLog(int maxLength, char* log)
 {
+    internal::requirePointer(log, "Enforce log != NULL", kUnit, __LINE__);
     GLsizei written = 0;
     ZYR_OGL_TABLE(glGetShaderInfoLog)(_hObject, maxLength, &written, log);
 }

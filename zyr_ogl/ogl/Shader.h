@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zyr_ogl/Export.h"
+#include "zyr_ogl/ogl/internal/NameSpace.h"
 
 namespace ZYR::OGL {
 
@@ -21,7 +22,14 @@ public:
     unsigned int objectID() const { return _hObject; }
 
 protected:
+    // As Object::isNameSpaceCurrent: whether the destructor may delete the
+    // GL object now, or must leave it to the context it was made in.
+    bool isNameSpaceCurrent() const;
+
     unsigned int _hObject;
+
+private:
+    internal::NameSpace oNameSpace_;
 };
 
 // An OpenGL 2.0 shader object. Every GL call goes through the function table

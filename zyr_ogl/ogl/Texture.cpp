@@ -5,6 +5,7 @@
 #include "zyr_ogl/ogl/Buffer.h"
 #include "zyr_ogl/ogl/internal/Compose.h"
 #include "zyr_ogl/ogl/internal/EnumTable.h"
+#include "zyr_ogl/ogl/internal/GLValues.h"
 #include "zyr_ogl/ogl/internal/TableEntry.h"
 #include "zyr_ogl/ogl/internal/TextureTables.h"
 
@@ -65,6 +66,10 @@ Texture::Texture(Target target, TargetBinding binding, InternalFormat internalFo
     : Object(Target2GL(target), TargetBinding2GL(binding)), internalFormat_(internalFormat), nWidth_(width),
       nHeight_(height), nDepth_(depth), nSizeInBytes_(-1)
 {
+    // Every family hands its sizes to GL as 32-bit values.
+    internal::requireInt32(width, "width", kUnit, __LINE__);
+    internal::requireInt32(height, "height", kUnit, __LINE__);
+    internal::requireInt32(depth, "depth", kUnit, __LINE__);
     GLuint name = 0;
     glGenTextures(1, &name);
     if (name == 0)
@@ -75,7 +80,8 @@ Texture::Texture(Target target, TargetBinding binding, InternalFormat internalFo
 Texture::~Texture()
 {
     GLuint const name = n_ObjectID;
-    glDeleteTextures(1, &name);
+    if (isNameSpaceCurrent())
+        glDeleteTextures(1, &name);
 }
 
 std::uint64_t Texture::width(unsigned level) const
@@ -117,6 +123,7 @@ void Texture::setFilter(Filter min, Filter mag)
 
 void Texture::setBorderColor(float const* color)
 {
+    internal::requirePointer(color, "Enforce color != NULL", kUnit, __LINE__);
     glTexParameterfv(target(), GL_TEXTURE_BORDER_COLOR, color);
 }
 

@@ -57,12 +57,14 @@ std::uint64_t Texture1::pixelDataSize(unsigned level, Format format, Type type) 
 
 void Texture1::getPixelData(void* data, int level, unsigned glFormat, unsigned glType) const
 {
+    internal::requirePointer(data, "Enforce data != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     glGetTexImage(target(), level, glFormat, glType, data);
 }
 
 void Texture1::getPixelData(Buffer* buffer, int offset, int level, unsigned glFormat, unsigned glType) const
 {
+    internal::requirePointer(buffer, "Enforce buffer != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     requireUnmapped(buffer, kUnit, __LINE__);
     // The read uses an alignment of 1, the caller's pack state comes back.
@@ -84,6 +86,7 @@ void Texture1::checkSpan(std::uint64_t width, char const* widthZero, int level, 
 void Texture1::subImage(int level, int xoffset, std::uint64_t width, Format format, Type type, void const* data,
                         PixelUnpackParameters const& unpack)
 {
+    internal::requirePointer(data, "Enforce data != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     checkSpan(width, "error subimage width of zero supplied", level, kUnit, __LINE__);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -95,6 +98,7 @@ void Texture1::subImage(int level, int xoffset, std::uint64_t width, Format form
 void Texture1::subImage(int level, int xoffset, std::uint64_t width, Format format, Type type, Buffer* buffer,
                         std::uint64_t offset, PixelUnpackParameters const& unpack)
 {
+    internal::requirePointer(buffer, "Enforce buffer != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     checkSpan(width, "error subimage width of zero supplied", level, kUnit, __LINE__);
     requireUploadSource(buffer, offset, kUnit, __LINE__);

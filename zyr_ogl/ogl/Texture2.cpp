@@ -90,6 +90,7 @@ std::uint64_t Texture2::pixelDataSize(unsigned level, Format format, Type type) 
 
 void Texture2::getPixelData(void* data, int level, Format format, Type type, unsigned rowAlignment) const
 {
+    internal::requirePointer(data, "Enforce data != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     if (!isBound())
         throw InternalException(kUnit, __LINE__, "Texture must be bound");
@@ -103,6 +104,7 @@ void Texture2::getPixelData(void* data, int level, Format format, Type type, uns
 void Texture2::getPixelData(Buffer* buffer, std::uint64_t offset, int level, Format format, Type type,
                             unsigned rowAlignment) const
 {
+    internal::requirePointer(buffer, "Enforce buffer != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     if (!isBound())
         throw InternalException(kUnit, __LINE__, "Texture must be bound");
@@ -119,6 +121,7 @@ void Texture2::getPixelData(Buffer* buffer, std::uint64_t offset, int level, For
 void Texture2::subImage(int level, int xoffset, int yoffset, std::uint64_t width, std::uint64_t height,
                         Format format, Type type, void const* data, PixelUnpackParameters const& unpack)
 {
+    internal::requirePointer(data, "Enforce data != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     checkRectangle(width, height, "error subimage width of zero supplied", "error subimage height of zero supplied",
                    level, kUnit, __LINE__);
@@ -133,6 +136,7 @@ void Texture2::subImage(int level, int xoffset, int yoffset, std::uint64_t width
                         Format format, Type type, Buffer* buffer, std::uint64_t offset,
                         PixelUnpackParameters const& unpack)
 {
+    internal::requirePointer(buffer, "Enforce buffer != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     checkRectangle(width, height, "error subimage width of zero supplied", "error subimage height of zero supplied",
                    level, kUnit, __LINE__);

@@ -99,6 +99,7 @@ std::uint64_t Texture3::pixelDataSize(unsigned level, Format format, Type type) 
 
 void Texture3::getPixelData(void* data, int level, Format format, Type type, unsigned rowAlignment) const
 {
+    internal::requirePointer(data, "Enforce data != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     if (format == FORMAT_COLOR_INDEX)
         throw InternalException(kUnit, __LINE__, "COLOR_INDEX not allowed here!");
@@ -110,6 +111,7 @@ void Texture3::getPixelData(void* data, int level, Format format, Type type, uns
 void Texture3::getPixelData(Buffer* buffer, int offset, int level, Format format, Type type,
                             unsigned rowAlignment) const
 {
+    internal::requirePointer(buffer, "Enforce buffer != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     requireUnmapped(buffer, kUnit, __LINE__);
     pushAndSetReadbackByteAlignment(rowAlignment);
@@ -138,6 +140,7 @@ void Texture3::subImage(int level, int xoffset, int yoffset, int zoffset, std::u
                         std::uint64_t height, std::uint64_t depth, Format format, Type type, void const* data,
                         PixelUnpackParameters const& unpack)
 {
+    internal::requirePointer(data, "Enforce data != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     checkBox(width, height, depth, level, kUnit, __LINE__);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -151,6 +154,7 @@ void Texture3::subImage(int level, int xoffset, int yoffset, int zoffset, std::u
                         std::uint64_t height, std::uint64_t depth, Format format, Type type, Buffer* buffer,
                         std::uint64_t offset, PixelUnpackParameters const& unpack)
 {
+    internal::requirePointer(buffer, "Enforce buffer != NULL", kUnit, __LINE__);
     verifyCurrentTextureObject();
     checkBox(width, height, depth, level, kUnit, __LINE__);
     requireUploadSource(buffer, offset, kUnit, __LINE__);

@@ -6,6 +6,8 @@
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/extensionator/OpenGLInterceptor.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+#include "zyr_ogl/ogl/ContextWindowed_WIN_OS.h"
+#include "zyr_ogl/ogl/ContextWrapped.h"
 #include "zyr_ogl/ogl/Texture2.h"
 
 #include "ContextTestSupport.h"
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -186,6 +189,65 @@ TEST_F(ContextThreadsTest, TheFilteringProbeRunsOnceForThreadsThatAskTogether)
     EXPECT_EQ(kThreads, yes.load());
     // One probe draws with one projection.
     EXPECT_EQ(1u, seams::callCount("glOrtho"));
+}
+
+// A context current on another thread cannot be deleted: the platform
+// refuses, as Windows does. The thread that tried gets its own current
+// context back, and the context stays registered, so the other thread goes
+// on with it through the chain.
+TEST_F(ContextThreadsTest, DeletingAContextCurrentOnAnotherThreadLeavesItUsableThere)
+{
+    seams::reuseHandles(true);
+    startLibrary();
+    OpenGLInterceptor::Instance();
+    zyr_test::HostWindow const window;
+    ContextOffscreen const mine;
+    ContextOffscreen const sibling;
+    Context* busy = new ContextWindowed(window.window(), BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
+                                        Context::NO_MULTISAMPLING, &sibling);
+    HGLRC const busyRC = busy->renderContext();
+    ExtensionManager* const manager = primaryManager();
+
+    std::promise<void> current;
+    std::promise<void> refused;
+    std::thread user([&] {
+        try {
+            busy->makeCurrent();
+            current.set_value();
+            refused.get_future().wait();
+            OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
+            gl->cgmClearColor(__FILE__, __LINE__, 0.25f, 0.5f, 0.75f, 1.0f);
+            gl->cgmClear(__FILE__, __LINE__, GL_COLOR_BUFFER_BIT);
+            if (ExtensionManager::Instance() != manager || !sibling.isSharingWithCurrentContext())
+                fail("the context is no longer registered");
+        } catch (std::exception const& e) {
+            fail(e.what());
+        }
+        wglMakeCurrent(NULL, NULL);
+    });
+    current.get_future().wait();
+    mine.makeCurrent();
+    EXPECT_EQ("ContextOffscreen::~ContextWindowed failed to delete rendering context: fatal exception",
+              zyr_test::failureText([&] { delete busy; }));
+    EXPECT_EQ(mine.renderContext(), wglGetCurrentContext());
+    EXPECT_EQ(mine.deviceContext(), wglGetCurrentDC());
+    refused.set_value();
+    user.join();
+    EXPECT_EQ(std::vector<std::string>(), failures());
+
+    // Released there, the rendering context is the host's to delete. A
+    // context that then gets its handle is a new one, in a group of its own.
+    EXPECT_TRUE(wglDeleteContext(busyRC));
+    HGLRC const again = wglCreateContext(window.dc());
+    ASSERT_EQ(busyRC, again);
+    wglMakeCurrent(window.dc(), again);
+    {
+        ContextWrapped const wrapped(window.dc(), again, window.window());
+        EXPECT_FALSE(sibling.isSharingWithCurrentContext());
+        EXPECT_TRUE(wrapped.isSharingWithCurrentContext());
+    }
+    wglMakeCurrent(NULL, NULL);
+    wglDeleteContext(again);
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST_F(PixelUnpackParametersGL, ApplyWritesEveryParameter)
     PixelUnpackParameters unpack;
     unpack.enableSwapBytes();
     unpack.makeFirstLSB();
-    unpack.setRowLength((std::uint64_t(1) << 32) + 5);
+    unpack.setRowLength(5);
     unpack.setSkipPixels(6);
     unpack.setSkipRows(7);
     unpack.setImageHeight(8);

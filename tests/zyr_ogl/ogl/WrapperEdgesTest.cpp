@@ -1,10 +1,11 @@
-// The wrappers where a driver misbehaves or a step fails part way: names of
-// 0, missing contexts, failing unpack state, refused usages, sizes beyond 32
-// bits, client storage.
+// The wrappers where a driver misbehaves, a step fails part way or a caller
+// passes what GL cannot take: names of 0, missing contexts, failing unpack
+// state, refused usages, sizes beyond 32 bits, null pointers, client storage.
 
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/ogl/Buffer.h"
 #include "zyr_ogl/ogl/BufferFormat.h"
+#include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 #include "zyr_ogl/ogl/Framebuffer.h"
 #include "zyr_ogl/ogl/PixelUnpackParameters.h"
 #include "zyr_ogl/ogl/Program.h"
@@ -157,6 +158,249 @@ TEST_F(WrapperEdgesTest, ByteSizesBeyondThirtyTwoBits)
     // its sizes.
     Texture2D texture(Texture::RGBA32F, 65536, 65536, false, nullptr);
     EXPECT_EQ(std::int64_t(1) << 36, texture.sizeInBytes());
+}
+
+// Sizes, levels and counts beyond what GL's signed 32-bit parameters hold are
+// refused before any GL call, instead of reaching GL as their low bits (a
+// texture 2^32 + 8 wide would be made 8 wide).
+TEST_F(WrapperEdgesTest, ValuesBeyondThirtyTwoBitsAreRefusedBeforeAnyGLCall)
+{
+    using namespace ZYR::OGL;
+    std::uint64_t const wide = (std::uint64_t(1) << 32) + 8;
+    std::uint64_t const justOver = std::uint64_t(1) << 31;
+    unsigned const overLevel = 1u << 31;
+    std::vector<std::uint8_t> bytes(64);
+    char const* source = "void main() {}";
+    Texture2D attachable(Texture::RGBA8, 4, 4, false, nullptr);
+    Texture2DArray layers(Texture::RGBA8, 4, 4, 2, false);
+    Framebuffer framebuffer;
+    framebuffer.bind();
+    VertexShader shader;
+    Program program;
+    PixelUnpackParameters unpack;
+
+    struct Case {
+        char const* text;
+        std::function<void()> call;
+    } const cases[] = {
+        {"Range error: width <= 2147483647", [&] { Texture2D(Texture::RGBA8, wide, 8, false, nullptr); }},
+        {"Range error: width <= 2147483647",
+         [&] { Texture2D(Texture::RGBA8, std::uint64_t(1) << 40, 16, false, nullptr); }},
+        {"Range error: height <= 2147483647", [&] { TextureRECT(Texture::RGBA8, 8, justOver, nullptr); }},
+        {"Range error: width <= 2147483647", [&] { Texture1D(Texture::RGBA8, wide, false); }},
+        {"Range error: height <= 2147483647", [&] { Texture1DArray(Texture::RGBA8, 8, justOver, false); }},
+        {"Range error: depth <= 2147483647", [&] { Texture3D(Texture::RGBA8, 4, 4, wide, false); }},
+        {"Range error: depth <= 2147483647", [&] { Texture2DArray(Texture::RGBA8, 4, 4, justOver, false); }},
+        {"Range error: width <= 2147483647",
+         [&] {
+             Texture3D(Texture::RGBA8, 0, wide, 1, 1, Texture::FORMAT_RGBA, Texture::UNSIGNED_BYTE, bytes.data(),
+                       unpack);
+         }},
+        {"Range error: level <= 2147483647", [&] { framebuffer.attach(&attachable, overLevel, 0); }},
+        {"Range error: level <= 2147483647", [&] { framebuffer.attach(&layers, 0, overLevel, 0); }},
+        {"Range error: count <= 2147483647", [&] { shader.load(1u << 31, &source, nullptr); }},
+        {"Range error: count <= 2147483647", [&] { program.loadVertexShader(~0u, &source, nullptr); }},
+        {"Range error: rowLength <= 2147483647", [&] { unpack.setRowLength((std::uint64_t(1) << 32) + 5); }},
+        {"Range error: imageHeight <= 2147483647", [&] { unpack.setImageHeight(justOver); }},
+        {"Range error: skipPixels <= 2147483647", [&] { unpack.setSkipPixels(justOver); }},
+        {"Range error: skipRows <= 2147483647", [&] { unpack.setSkipRows(justOver); }},
+        {"Range error: skipImages <= 2147483647", [&] { unpack.setSkipImages(~std::uint64_t(0)); }},
+    };
+    GLint const boundTexture = glInteger(GL_TEXTURE_BINDING_2D);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        seams::resetCallCounts();
+        EXPECT_EQ(c.text, failureText(c.call));
+        for (char const* function : {"glGenTextures", "glGetIntegerv", "glBindTexture", "glTexImage1D", "glTexImage2D",
+                                     "glPushClientAttrib", "glPixelStorei"})
+            EXPECT_EQ(0u, seams::callCount(function)) << function;
+    }
+    EXPECT_EQ(boundTexture, glInteger(GL_TEXTURE_BINDING_2D));
+    seams::resetCallCounts();
+    Texture2D(Texture::RGBA8, 8, 8, false, nullptr);
+    EXPECT_EQ(1u, seams::callCount("glGenTextures"));
+    // A refused value changes nothing; the largest one GL holds is kept.
+    EXPECT_EQ(0u, unpack.rowLength());
+    unpack.setRowLength(2147483647);
+    EXPECT_EQ(2147483647u, unpack.rowLength());
+}
+
+// A null pointer that an operation would read or write through is refused
+// with the name of the parameter, before it reaches the driver.
+TEST_F(WrapperEdgesTest, NullPointersAreRefusedWithTheParametersName)
+{
+    using namespace ZYR::OGL;
+    Texture1D texture1(Texture::RGBA8, 4, false);
+    Texture2D texture2(Texture::RGBA8, 4, 4, false, nullptr);
+    Texture3D texture3(Texture::RGBA8, 2, 2, 2, false);
+    glBindTexture(GL_TEXTURE_2D, texture2.objectID());
+    VertexShader shader;
+    Program program;
+    PixelUnpackParameters const unpack;
+    void* const noData = nullptr;
+    void const* const noSource = nullptr;
+    Buffer* const noBuffer = nullptr;
+    int size = 0;
+    unsigned type = 0;
+    char name[8] = {};
+    auto const rgba = Texture::FORMAT_RGBA;
+    auto const bytes = Texture::UNSIGNED_BYTE;
+
+    struct Case {
+        char const* text;
+        std::function<void()> call;
+    } const cases[] = {
+        {"Enforce color != NULL", [&] { texture2.setBorderColor(nullptr); }},
+        {"Enforce data != NULL", [&] { texture1.getPixelData(noData, 0, GL_RGBA, GL_UNSIGNED_BYTE); }},
+        {"Enforce buffer != NULL", [&] { texture1.getPixelData(noBuffer, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE); }},
+        {"Enforce data != NULL", [&] { texture1.subImage(0, 0, 4, rgba, bytes, noSource, unpack); }},
+        {"Enforce buffer != NULL", [&] { texture1.subImage(0, 0, 4, rgba, bytes, noBuffer, 0, unpack); }},
+        {"Enforce data != NULL", [&] { texture2.getPixelData(noData, 0, rgba, bytes, 4); }},
+        {"Enforce buffer != NULL", [&] { texture2.getPixelData(noBuffer, 0, 0, rgba, bytes, 4); }},
+        {"Enforce data != NULL", [&] { texture2.subImage(0, 0, 0, 4, 4, rgba, bytes, noSource, unpack); }},
+        {"Enforce buffer != NULL", [&] { texture2.subImage(0, 0, 0, 4, 4, rgba, bytes, noBuffer, 0, unpack); }},
+        {"Enforce data != NULL", [&] { texture3.getPixelData(noData, 0, rgba, bytes, 4); }},
+        {"Enforce buffer != NULL", [&] { texture3.getPixelData(noBuffer, 0, 0, rgba, bytes, 4); }},
+        {"Enforce data != NULL", [&] { texture3.subImage(0, 0, 0, 0, 2, 2, 2, rgba, bytes, noSource, unpack); }},
+        {"Enforce buffer != NULL",
+         [&] { texture3.subImage(0, 0, 0, 0, 2, 2, 2, rgba, bytes, noBuffer, 0, unpack); }},
+        {"Enforce strings != NULL", [&] { shader.load(1, nullptr, nullptr); }},
+        {"Enforce log != NULL", [&] { shader.getInfoLog(100, nullptr); }},
+        {"Enforce log != NULL", [&] { program.getInfoLog(100, nullptr); }},
+        {"Enforce strings != NULL", [&] { program.loadFragmentShader(1, nullptr, nullptr); }},
+        {"Enforce shader != NULL", [&] { program.attach(static_cast<VertexShader*>(nullptr)); }},
+        {"Enforce shader != NULL", [&] { program.attach(static_cast<FragmentShader*>(nullptr)); }},
+        {"Enforce shader != NULL", [&] { program.detach(static_cast<VertexShader const*>(nullptr)); }},
+        {"Enforce shader != NULL", [&] { program.detach(static_cast<FragmentShader const*>(nullptr)); }},
+        {"Enforce name != NULL", [&] { program.setAttributeLocation(0, nullptr); }},
+        {"Enforce name != NULL", [&] { program.getAttributeLocation(nullptr); }},
+        {"Enforce name != NULL", [&] { program.getUniformLocation(nullptr); }},
+        {"Enforce name != NULL", [&] { program.setUniform_Unsafe(static_cast<char const*>(nullptr), 1.0f); }},
+        {"Enforce size != NULL", [&] { program.getActiveUniform(0, 8, nullptr, &type, name); }},
+        {"Enforce type != NULL", [&] { program.getActiveUniform(0, 8, &size, nullptr, name); }},
+        {"Enforce name != NULL", [&] { program.getActiveUniform(0, 8, &size, &type, nullptr); }},
+        {"Enforce values != NULL", [&] { program.setUniform4_Unsafe(0, 1, static_cast<float*>(nullptr)); }},
+        {"Enforce values != NULL", [&] { program.setUniform2_Unsafe(-1, 1, static_cast<int*>(nullptr)); }},
+        {"Enforce values != NULL", [&] { program.setUniformMatrix3_Unsafe(0, nullptr, 0); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.text, failureText(c.call));
+    }
+    // Refused before a shader was made for them.
+    GLsizei attached = -1;
+    GLuint names[4] = {};
+    zyr_test::glEntry<PFNGLGETATTACHEDSHADERSPROC>("glGetAttachedShaders")(program.objectID(), 4, &attached, names);
+    EXPECT_EQ(0, attached);
+}
+
+// A wrapper and the GL name it made, whatever its class.
+struct Made {
+    std::shared_ptr<void> wrapper;
+    GLuint name;
+};
+
+template <class Wrapper, class... Args>
+Made make(Args... args)
+{
+    auto wrapper = std::make_shared<Wrapper>(args...);
+    return {wrapper, wrapper->objectID()};
+}
+
+// One kind of wrapper: how to make one (used once, so that GL counts it as
+// an object) and how GL says that a name is one of its objects.
+struct WrapperKind {
+    char const* name;
+    std::function<Made()> make;
+    std::function<bool(GLuint)> exists;
+};
+
+template <class F>
+std::function<bool(GLuint)> existsBy(char const* function)
+{
+    return [function](GLuint name) { return zyr_test::glEntry<F>(function)(name) == GL_TRUE; };
+}
+
+std::vector<WrapperKind> wrapperKinds()
+{
+    return {
+        {"Texture2D", [] { return make<Texture2D>(Texture::RGBA8, 4, 4, false, nullptr); },
+         [](GLuint name) { return glIsTexture(name) == GL_TRUE; }},
+        {"Buffer", [] { return make<Buffer>(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr); },
+         existsBy<PFNGLISBUFFERPROC>("glIsBuffer")},
+        {"Framebuffer",
+         [] {
+             Made made = make<Framebuffer>();
+             static_cast<Framebuffer*>(made.wrapper.get())->bind();
+             static_cast<Framebuffer*>(made.wrapper.get())->unbind();
+             return made;
+         },
+         existsBy<PFNGLISFRAMEBUFFEREXTPROC>("glIsFramebufferEXT")},
+        {"Renderbuffer", [] { return make<Renderbuffer>(GL_RGBA8, 2, 2); },
+         existsBy<PFNGLISRENDERBUFFEREXTPROC>("glIsRenderbufferEXT")},
+        {"VertexShader", [] { return make<VertexShader>(); }, existsBy<PFNGLISSHADERPROC>("glIsShader")},
+        {"Program", [] { return make<Program>(); }, existsBy<PFNGLISPROGRAMPROC>("glIsProgram")},
+    };
+}
+
+using WrapperNameSpaceTest = zyr_test::LibraryTest;
+
+// A wrapper deletes its object only where its name means that object: while
+// its own context, or one sharing with it, is current. Destroyed while an
+// unrelated context is current, it leaves the name, rather than deleting
+// that context's object of the same name.
+TEST_F(WrapperNameSpaceTest, AWrapperDeletesItsObjectOnlyWhereItsNameIsItsOwn)
+{
+    startLibrary();
+    for (WrapperKind const& kind : wrapperKinds()) {
+        SCOPED_TRACE(kind.name);
+        ZYR::OGL::ContextOffscreen const own;
+        ZYR::OGL::ContextOffscreen const unrelated;
+        ZYR::OGL::ContextOffscreen const sibling(&own);
+        own.makeCurrent();
+        Made mine = kind.make();
+        unrelated.makeCurrent();
+        Made theirs = kind.make();
+        ASSERT_EQ(mine.name, theirs.name);
+
+        mine.wrapper.reset();
+        EXPECT_TRUE(kind.exists(theirs.name));
+        own.makeCurrent();
+        EXPECT_TRUE(kind.exists(mine.name));
+
+        Made shared = kind.make();
+        sibling.makeCurrent();
+        shared.wrapper.reset();
+        EXPECT_FALSE(kind.exists(shared.name));
+
+        unrelated.makeCurrent();
+        theirs.wrapper.reset();
+        EXPECT_FALSE(kind.exists(theirs.name));
+        wglMakeCurrent(NULL, NULL);
+    }
+}
+
+// A rendering context that gets the handle of a deleted one is another name
+// space all the same.
+TEST_F(WrapperNameSpaceTest, AReusedRenderingContextHandleIsAnotherNameSpace)
+{
+    seams::reuseHandles(true);
+    startLibrary();
+    auto first = std::make_unique<ZYR::OGL::ContextOffscreen>();
+    first->makeCurrent();
+    HGLRC const handle = first->renderContext();
+    auto texture = std::make_unique<Texture2D>(Texture::RGBA8, 4, 4, false, nullptr);
+    wglMakeCurrent(NULL, NULL);
+    first.reset();
+
+    ZYR::OGL::ContextOffscreen const second;
+    ASSERT_EQ(handle, second.renderContext());
+    second.makeCurrent();
+    Texture2D const theirs(Texture::RGBA8, 4, 4, false, nullptr);
+    ASSERT_EQ(texture->objectID(), theirs.objectID());
+    texture.reset();
+    EXPECT_EQ(GL_TRUE, glIsTexture(theirs.objectID()));
+    wglMakeCurrent(NULL, NULL);
 }
 
 TEST_F(WrapperEdgesTest, DetachingEndsWhenTheDriverDetachesNothing)
