@@ -12,6 +12,7 @@
 
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/internal/NumberText.h"
+#include "zyr_ogl/extensionator/internal/StreamLock.h"
 
 #if defined(__GLIBCXX__)
 #include <cxxabi.h>
@@ -44,10 +45,15 @@ namespace traceform {
 // dropped, not written).
 // The pieces leave the stream's state as they find it, so the choice holds
 // for the whole line. Nothing allocates.
+//
+// A Line holds its stream's lock from its start to its end, so that lines
+// of other threads come before or after it, never inside it. An entry ends
+// its Line before the call goes on.
 class Line {
 public:
     explicit Line(std::ostream& out)
-        : out_(out), plain_(numbertext::isDefaultState(out)), direct_(plain_ && out.tie() == nullptr), size_(0)
+        : lock_(out),
+          out_(out), plain_(numbertext::isDefaultState(out)), direct_(plain_ && out.tie() == nullptr), size_(0)
     {
     }
     Line(Line const&) = delete;
@@ -278,6 +284,7 @@ private:
 
     static constexpr std::size_t kRoom = 160;
 
+    internal::StreamLock const lock_;  // taken before the stream's state is read
     std::ostream& out_;
     bool const plain_;
     bool const direct_;  // plain_, and pieces go straight to the buffer
