@@ -23,11 +23,46 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 #include <type_traits>
 
 namespace ZYR {
 namespace OGL {
 namespace traceform {
+
+// A control character (below 0x20, and DEL): in a traced text or file name
+// it is written '?', as the recorder writes it in its source comment, so
+// that a line feed or carriage return cannot split one call over lines.
+inline bool isControl(char c)
+{
+    unsigned char const u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+// A text by the stream's own insertions: the whole text in one when it has
+// no control character, as before; otherwise its runs between them, each
+// control character as '?'.
+inline void visible(std::ostream& out, char const* text)
+{
+    char const* end = text;
+    while (*end != '\0' && !isControl(*end))
+        ++end;
+    if (*end == '\0') {
+        out << text;
+        return;
+    }
+    char const* run = text;
+    for (char const* at = end;; ++at) {
+        if (*at == '\0' || isControl(*at)) {
+            if (at != run)
+                out << std::string_view(run, static_cast<std::size_t>(at - run));
+            if (*at == '\0')
+                return;
+            out << '?';
+            run = at + 1;
+        }
+    }
+}
 
 // One trace line's way into its stream. When the stream is in its default
 // state as the line starts (numbertext::isDefaultState), numbers are
@@ -95,6 +130,20 @@ public:
         }
         return *this;
     }
+    // A traced text or file name, each control character as '?'.
+    Line& visible(char const* text)
+    {
+        if (!plain_) {
+            traceform::visible(out_, text);
+            return *this;
+        }
+        for (; *text != '\0'; ++text) {
+            if (size_ == kRoom)
+                endPiece();
+            pending_[size_++] = isControl(*text) ? '?' : *text;
+        }
+        return *this;
+    }
     Line& operator<<(char c)
     {
         if (!plain_) {
@@ -136,7 +185,7 @@ public:
     template <std::size_t N>
     void frame(char const* file, unsigned int line, char const (&call)[N])
     {
-        *this << file;
+        visible(file);
         constexpr std::size_t kLongest = 1 + numbertext::kCapacity + 2 + (N - 1);
         static_assert(kLongest <= kRoom, "a call's opening literal fits the room");
         if (kRoom - size_ < kLongest)
@@ -300,13 +349,20 @@ inline void endPiece(Line& out)
 
 inline void endPiece(std::ostream&) {}
 
+inline void visible(Line& out, char const* text)
+{
+    out.visible(text);
+}
+
 // "<file>:<line>: " and the call's opening literal, such as "glBindTexture(".
-// A null file is written as an empty text: inserting a null char const*
-// would set badbit and silently lose every later line.
+// The file's control characters are written '?'. A null file is written as
+// an empty text: inserting a null char const* would set badbit and silently
+// lose every later line.
 template <class Out, std::size_t N>
 inline void frame(Out& out, char const* file, unsigned int line, char const (&call)[N])
 {
-    out << (file != nullptr ? file : "") << ":" << line << ": " << call;
+    visible(out, file != nullptr ? file : "");
+    out << ":" << line << ": " << call;
     endPiece(out);
 }
 
@@ -454,12 +510,13 @@ inline void pointer(Out& out, void const* value)
     out.write(digits.data, static_cast<std::streamsize>(digits.size));
 }
 
-// T: a NUL-terminated name given to GL, bare; a null name in the pointer form.
+// T: a NUL-terminated name given to GL, bare, each control character as
+// '?'; a null name in the pointer form.
 template <class Out>
 inline void text(Out& out, char const* value)
 {
     if (value != nullptr) {
-        out << value;
+        visible(out, value);
     } else {
         pointer(out, value);
     }
