@@ -39,8 +39,8 @@ inline bool isControl(char c)
     return u < 0x20 || u == 0x7F;
 }
 
-// A text by the stream's own insertions: the whole text in one when it has
-// no control character, as before; otherwise its runs between them, each
+// A text by the stream's own insertions: the whole text in one insertion
+// when it has no control character; otherwise the runs between them, each
 // control character as '?'.
 inline void visible(std::ostream& out, char const* text)
 {
@@ -87,8 +87,8 @@ inline void visible(std::ostream& out, char const* text)
 class Line {
 public:
     explicit Line(std::ostream& out)
-        : lock_(out),
-          out_(out), plain_(numbertext::isDefaultState(out)), direct_(plain_ && out.tie() == nullptr), size_(0)
+        : lock_(out), out_(out), plain_(numbertext::isDefaultState(out)),
+          direct_(plain_ && out.tie() == nullptr), size_(0)
     {
     }
     Line(Line const&) = delete;
