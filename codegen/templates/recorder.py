@@ -9,10 +9,12 @@ templates, chosen by its parameters' forms:
 - every other entry writes a plain statement, each argument in its form (the
   tracer's letters; a byte is written as its number).
 
-Then the call goes on unchanged and its result comes back.  The class and the
-form writers (OpenGLRekorder.h, OpenGLRekorderForms.h) are hand-written; this
-template writes the entries' declarations, which the class body includes, and
-the generated definitions, split over several sources.
+Either is written whole under the text stream's lock (a Line holds it),
+which is released before the call goes on unchanged and its result comes
+back.  The class and the form writers (OpenGLRekorder.h,
+OpenGLRekorderForms.h) are hand-written; this template writes the entries'
+declarations, which the class body includes, and the generated definitions,
+split over several sources.
 """
 
 from zyr_codegen import database, output
@@ -39,17 +41,21 @@ def _definition(f):
     lines = ["%s OpenGLRekorder::%s(%s)" % (f.result_cpp.cpp(), f.entry, f.cpp_params()),
              "{",
              "    OpenGLInterceptor& below = nextInterceptor();"]
+    # The Line holds the text stream's lock: it ends, in its own scope,
+    # before the call goes on.
+    lines += ["    {", "        recordform::Line out(*out_);"]
     if kind == "marker":
-        lines.append('    recordform::literal(*out_, "%s");' % (MARKER % f.name))
+        lines.append('        recordform::literal(out, "%s");' % (MARKER % f.name))
+        lines.append("        out.flush();")
     else:
-        lines.append("    recordform::Line out(*out_);")
-        lines.append('    recordform::literal(out, "%s(");' % f.name)
+        lines.append('        recordform::literal(out, "%s(");' % f.name)
         for i, p in enumerate(f.params):
             check_form(f, p)
             if i:
-                lines.append("    recordform::separator(out);")
-            lines.append("    recordform::%s(out, %s);" % (WRITERS[p.form][0], p.name))
-        lines.append("    endStatement(out, file, line);")
+                lines.append("        recordform::separator(out);")
+            lines.append("        recordform::%s(out, %s);" % (WRITERS[p.form][0], p.name))
+        lines.append("        endStatement(out, file, line);")
+    lines.append("    }")
     call = "below.%s(%s);" % (f.entry, f.arg_names())
     lines.append("    " + ("return " if f.returns else "") + call)
     lines.append("}")

@@ -53,18 +53,20 @@ class Recorder(GeneratedEntries):
             "unsigned int index, unsigned int buffer, std::int64_t offset, std::int64_t size)\n"
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
-            "    recordform::Line out(*out_);\n"
-            '    recordform::literal(out, "glBindBufferRange(");\n'
-            "    recordform::token(out, target);\n"
-            "    recordform::separator(out);\n"
-            "    recordform::unsignedInt(out, index);\n"
-            "    recordform::separator(out);\n"
-            "    recordform::unsignedInt(out, buffer);\n"
-            "    recordform::separator(out);\n"
-            "    recordform::low32(out, offset);\n"
-            "    recordform::separator(out);\n"
-            "    recordform::low32(out, size);\n"
-            "    endStatement(out, file, line);\n"
+            "    {\n"
+            "        recordform::Line out(*out_);\n"
+            '        recordform::literal(out, "glBindBufferRange(");\n'
+            "        recordform::token(out, target);\n"
+            "        recordform::separator(out);\n"
+            "        recordform::unsignedInt(out, index);\n"
+            "        recordform::separator(out);\n"
+            "        recordform::unsignedInt(out, buffer);\n"
+            "        recordform::separator(out);\n"
+            "        recordform::low32(out, offset);\n"
+            "        recordform::separator(out);\n"
+            "        recordform::low32(out, size);\n"
+            "        endStatement(out, file, line);\n"
+            "    }\n"
             "    below.cgmBindBufferRange(file, line, target, index, buffer, offset, size);\n"
             "}\n", self.definition("cgmBindBufferRange"))
         self.assertEqual(
@@ -72,8 +74,12 @@ class Recorder(GeneratedEntries):
             "unsigned int const* textures, unsigned char* residences)\n"
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
-            '    recordform::literal(*out_, "OpenGLRekorderUnsupported(\\"Capturing an OpenGL function '
+            "    {\n"
+            "        recordform::Line out(*out_);\n"
+            '        recordform::literal(out, "OpenGLRekorderUnsupported(\\"Capturing an OpenGL function '
             '(glAreTexturesResident) with pointer parameter requires a specialized implementation!\\");\\n");\n'
+            "        out.flush();\n"
+            "    }\n"
             "    return below.cgmAreTexturesResident(file, line, n, textures, residences);\n"
             "}\n", self.definition("cgmAreTexturesResident"))
         self.assertIn("    recordform::byte(out, red);\n", self.definition("cgmColor3b"))

@@ -26,16 +26,18 @@ class Tracer(GeneratedEntries):
             "std::int64_t size, void const* data, unsigned int usage)\n"
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
-            "    traceform::Line out(*out_);\n"
-            '    traceform::frame(out, file, line, "glBufferData(");\n'
-            "    traceform::token(out, target);\n"
-            "    traceform::separator(out);\n"
-            "    traceform::low32(out, size);\n"
-            "    traceform::separator(out);\n"
-            "    traceform::pointer(out, data);\n"
-            "    traceform::separator(out);\n"
-            "    traceform::token(out, usage);\n"
-            "    traceform::close(out);\n"
+            "    {\n"
+            "        traceform::Line out(*out_);\n"
+            '        traceform::frame(out, file, line, "glBufferData(");\n'
+            "        traceform::token(out, target);\n"
+            "        traceform::separator(out);\n"
+            "        traceform::low32(out, size);\n"
+            "        traceform::separator(out);\n"
+            "        traceform::pointer(out, data);\n"
+            "        traceform::separator(out);\n"
+            "        traceform::token(out, usage);\n"
+            "        traceform::close(out);\n"
+            "    }\n"
             "    below.cgmBufferData(file, line, target, size, data, usage);\n"
             "}\n", self.definition("cgmBufferData"))
         self.assertEqual(
@@ -43,12 +45,14 @@ class Tracer(GeneratedEntries):
             "unsigned int programObj, char const* name)\n"
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
-            "    traceform::Line out(*out_);\n"
-            '    traceform::frame(out, file, line, "glGetUniformLocationARB(");\n'
-            "    traceform::handle(out, programObj);\n"
-            "    traceform::separator(out);\n"
-            "    traceform::text(out, name);\n"
-            "    traceform::close(out);\n"
+            "    {\n"
+            "        traceform::Line out(*out_);\n"
+            '        traceform::frame(out, file, line, "glGetUniformLocationARB(");\n'
+            "        traceform::handle(out, programObj);\n"
+            "        traceform::separator(out);\n"
+            "        traceform::text(out, name);\n"
+            "        traceform::close(out);\n"
+            "    }\n"
             "    return below.cgmGetUniformLocationARB(file, line, programObj, name);\n"
             "}\n", self.definition("cgmGetUniformLocationARB"))
         self.assertIn("    traceform::plainFloat(out, param);\n", self.definition("cgmFragmentMaterialfEXT"))

@@ -7,11 +7,14 @@
 
 #include <GL/glu.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace ZYR::OGL {
 
 namespace internal {
+
+ZYR_CHECKER_THREAD_VARIABLE std::uint64_t openBeginOf = 0;
 
 void throwGLError(char const* file, unsigned int line, GLenum code)
 {
@@ -36,22 +39,29 @@ void refuseCall(char const* file, unsigned int line, char const* text)
 
 } // namespace internal
 
-OpenGLErrorChecker::OpenGLErrorChecker() : inBeginEnd_(false) {}
+namespace {
+// The numbers checkers are made with; 0 stands for none.
+std::atomic<std::uint64_t> checkersMade{0};
+} // namespace
+
+OpenGLErrorChecker::OpenGLErrorChecker() : number_(checkersMade.fetch_add(1) + 1) {}
 
 OpenGLErrorChecker::~OpenGLErrorChecker() {}
 
 void OpenGLErrorChecker::cgmBegin(char const* file, unsigned int line, unsigned int mode)
 {
     // The flag is set before glBegin; an unbalanced glBegin leaves it set.
-    if (inBeginEnd_.exchange(true))
+    if (insideBeginEnd())
         throw ExceptionOGL(file, line, "Unbalanced glBegin()!", 0);
+    internal::openBeginOf = number_;
     ::glBegin(mode);
 }
 
 void OpenGLErrorChecker::cgmEnd(char const* file, unsigned int line)
 {
-    if (!inBeginEnd_.exchange(false))
+    if (!insideBeginEnd())
         throw ExceptionOGL(file, line, "Unbalanced glEnd()!", 0);
+    internal::openBeginOf = 0;
     ::glEnd();
     // Reports what arose since the glBegin, with the glEnd's file and line.
     GLenum const code = ::glGetError();
@@ -63,7 +73,7 @@ unsigned int OpenGLErrorChecker::cgmGetError(char const* file, unsigned int line
 {
     // The first pending error is the result; a second one is thrown.
     GLenum const first = ::glGetError();
-    if (inBeginEnd_.load(std::memory_order_relaxed))
+    if (insideBeginEnd())
         return first;
     GLenum const second = ::glGetError();
     if (second != GL_NO_ERROR)

@@ -3,7 +3,7 @@
 #include "zyr_ogl/Export.h"
 #include "zyr_ogl/extensionator/OpenGLInterceptor.h"
 
-#include <atomic>
+#include <cstdint>
 
 namespace ZYR::OGL {
 
@@ -12,7 +12,8 @@ namespace ZYR::OGL {
 // later one through the function table of the current context's extension
 // manager), asks GL once for an error and throws it as an ExceptionOGL with
 // the caller's file and line. Between a checked glBegin and its glEnd no
-// error is asked for; glEnd reports what arose in between.
+// error is asked for; glEnd reports what arose in between. A glBegin is
+// open for the thread that made it only.
 //
 // A function the current context's device did not load is never called: its
 // entry throws InternalException naming it. Two entries whose interface
@@ -34,9 +35,12 @@ private:
     // After a call outside glBegin/glEnd: one glGetError, thrown when nonzero.
     void checkError(char const* file, unsigned int line) const;
 
-    // One flag for every thread and context that calls through the chain, as
-    // the chain has one checker; atomic so that threads do not race on it.
-    std::atomic<bool> inBeginEnd_;
+    // glBegin/glEnd belong to the context current on the calling thread, so
+    // the flag is kept per thread: each thread's checks see only its own
+    // glBegin. A thread notes the number of the checker whose glBegin it has
+    // open (internal::openBeginOf); every checker has its own number, so one
+    // made after a destroy() starts with no glBegin open on any thread.
+    std::uint64_t const number_;
 };
 
 } // namespace ZYR::OGL

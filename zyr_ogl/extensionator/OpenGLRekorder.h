@@ -31,7 +31,14 @@ class Line;
 // settings, and a call whose data cannot be read safely (a negative count, a
 // null array, pixels in a bound unpack buffer) is written as the unsupported
 // marker. Order in every entry: records, text, then the call. Nothing is
-// flushed, locked or allocated; the streams belong to the client.
+// flushed or allocated; the streams belong to the client.
+//
+// The chain serves every thread, so calls of several threads pass one
+// recorder at once: an entry writes its records and its statement or block
+// under the text stream's lock (the WGL recorder writes into the same text
+// under the same lock), so statements arrive whole in the order they took
+// it, each naming the offsets of its own records. The streams are changed
+// between calls.
 class ZYR_OGL_API OpenGLRekorder : public OpenGLInterceptorDecorator {
 public:
     OpenGLRekorder(std::ostream& text, std::ostream& binary, OpenGLInterceptor* next = 0,

@@ -9,6 +9,7 @@
 
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/internal/NumberText.h"
+#include "zyr_ogl/extensionator/internal/StreamLock.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,9 +26,15 @@ namespace recordform {
 // statement cost a copy each instead of a stream insertion each. The
 // statement reaches the stream at flush(), before the call is forwarded; a
 // stream set to throw throws there.
+//
+// A Line holds its text stream's lock for its whole life, and an entry
+// writes its records while its Line lives: a statement or block and its
+// records go in whole, with the offsets it names, while other threads'
+// statements wait before or after it. An entry ends its Line before the
+// call goes on.
 class Line {
 public:
-    explicit Line(std::ostream& out) : out_(out), size_(0) {}
+    explicit Line(std::ostream& out) : lock_(out), out_(out), size_(0) {}
     Line(Line const&) = delete;
     Line& operator=(Line const&) = delete;
 
@@ -55,6 +62,7 @@ public:
     }
 
 private:
+    internal::StreamLock const lock_;
     std::ostream& out_;
     std::size_t size_;
     char buffer_[480];

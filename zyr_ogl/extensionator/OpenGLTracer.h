@@ -15,9 +15,16 @@ namespace OGL {
 // Every line is written as the stream's own insertions of its pieces would
 // write it under the stream's current settings (in its default state without
 // them, and faster: OpenGLTracerForms.h); the tracer never flushes the
-// stream, never changes its settings and allocates nothing. The whole line is written before the call goes on,
-// so when an interceptor below throws, the failing call's line is already in
+// stream, never changes its settings and allocates nothing. A control
+// character in a traced text or in the file name is written '?', so that one
+// call is one line. The whole line is written before the call goes on, so
+// when an interceptor below throws, the failing call's line is already in
 // the stream. Nothing is caught.
+//
+// The chain serves every thread, so calls of several threads pass one tracer
+// at once: each line is written under its stream's lock and arrives whole,
+// the lines in the order they took it. setOutputStream is made between
+// calls, as the stream must outlive the lines written to it.
 class ZYR_OGL_API OpenGLTracer : public OpenGLInterceptorDecorator {
 public:
     explicit OpenGLTracer(std::ostream& out = std::cout, OpenGLInterceptor* next = 0);

@@ -12,6 +12,7 @@
 
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/internal/NumberText.h"
+#include "zyr_ogl/extensionator/internal/StreamLock.h"
 
 #if defined(__GLIBCXX__)
 #include <cxxabi.h>
@@ -22,11 +23,46 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 #include <type_traits>
 
 namespace ZYR {
 namespace OGL {
 namespace traceform {
+
+// A control character (below 0x20, and DEL): in a traced text or file name
+// it is written '?', as the recorder writes it in its source comment, so
+// that a line feed or carriage return cannot split one call over lines.
+inline bool isControl(char c)
+{
+    unsigned char const u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+// A text by the stream's own insertions: the whole text in one insertion
+// when it has no control character; otherwise the runs between them, each
+// control character as '?'.
+inline void visible(std::ostream& out, char const* text)
+{
+    char const* end = text;
+    while (*end != '\0' && !isControl(*end))
+        ++end;
+    if (*end == '\0') {
+        out << text;
+        return;
+    }
+    char const* run = text;
+    for (char const* at = end;; ++at) {
+        if (*at == '\0' || isControl(*at)) {
+            if (at != run)
+                out << std::string_view(run, static_cast<std::size_t>(at - run));
+            if (*at == '\0')
+                return;
+            out << '?';
+            run = at + 1;
+        }
+    }
+}
 
 // One trace line's way into its stream. When the stream is in its default
 // state as the line starts (numbertext::isDefaultState), numbers are
@@ -44,10 +80,15 @@ namespace traceform {
 // dropped, not written).
 // The pieces leave the stream's state as they find it, so the choice holds
 // for the whole line. Nothing allocates.
+//
+// A Line holds its stream's lock from its start to its end, so that lines
+// of other threads come before or after it, never inside it. An entry ends
+// its Line before the call goes on.
 class Line {
 public:
     explicit Line(std::ostream& out)
-        : out_(out), plain_(numbertext::isDefaultState(out)), direct_(plain_ && out.tie() == nullptr), size_(0)
+        : lock_(out), out_(out), plain_(numbertext::isDefaultState(out)),
+          direct_(plain_ && out.tie() == nullptr), size_(0)
     {
     }
     Line(Line const&) = delete;
@@ -86,6 +127,20 @@ public:
             if (size_ == kRoom)
                 endPiece();
             pending_[size_++] = *text;
+        }
+        return *this;
+    }
+    // A traced text or file name, each control character as '?'.
+    Line& visible(char const* text)
+    {
+        if (!plain_) {
+            traceform::visible(out_, text);
+            return *this;
+        }
+        for (; *text != '\0'; ++text) {
+            if (size_ == kRoom)
+                endPiece();
+            pending_[size_++] = isControl(*text) ? '?' : *text;
         }
         return *this;
     }
@@ -130,7 +185,7 @@ public:
     template <std::size_t N>
     void frame(char const* file, unsigned int line, char const (&call)[N])
     {
-        *this << file;
+        visible(file);
         constexpr std::size_t kLongest = 1 + numbertext::kCapacity + 2 + (N - 1);
         static_assert(kLongest <= kRoom, "a call's opening literal fits the room");
         if (kRoom - size_ < kLongest)
@@ -278,6 +333,7 @@ private:
 
     static constexpr std::size_t kRoom = 160;
 
+    internal::StreamLock const lock_;  // taken before the stream's state is read
     std::ostream& out_;
     bool const plain_;
     bool const direct_;  // plain_, and pieces go straight to the buffer
@@ -293,13 +349,20 @@ inline void endPiece(Line& out)
 
 inline void endPiece(std::ostream&) {}
 
+inline void visible(Line& out, char const* text)
+{
+    out.visible(text);
+}
+
 // "<file>:<line>: " and the call's opening literal, such as "glBindTexture(".
-// A null file is written as an empty text: inserting a null char const*
-// would set badbit and silently lose every later line.
+// The file's control characters are written '?'. A null file is written as
+// an empty text: inserting a null char const* would set badbit and silently
+// lose every later line.
 template <class Out, std::size_t N>
 inline void frame(Out& out, char const* file, unsigned int line, char const (&call)[N])
 {
-    out << (file != nullptr ? file : "") << ":" << line << ": " << call;
+    visible(out, file != nullptr ? file : "");
+    out << ":" << line << ": " << call;
     endPiece(out);
 }
 
@@ -447,12 +510,13 @@ inline void pointer(Out& out, void const* value)
     out.write(digits.data, static_cast<std::streamsize>(digits.size));
 }
 
-// T: a NUL-terminated name given to GL, bare; a null name in the pointer form.
+// T: a NUL-terminated name given to GL, bare, each control character as
+// '?'; a null name in the pointer form.
 template <class Out>
 inline void text(Out& out, char const* value)
 {
     if (value != nullptr) {
-        out << value;
+        visible(out, value);
     } else {
         pointer(out, value);
     }

@@ -273,9 +273,10 @@ TEST_F(OpenGLErrorCheckerTest, ACheckerMadeAfterDestroyStartsOutsideBeginEnd)
     ::glEnd();
 }
 
-// The chain has one checker, so one flag: a glBegin on one thread keeps every
-// other thread's calls from reading their errors until its glEnd.
-TEST_F(OpenGLErrorCheckerTest, ABeginOnOneThreadSuppressesTheErrorReadsOfAnother)
+// glBegin/glEnd belong to the thread's current context: a glBegin open on
+// one thread neither keeps another thread's errors unread nor makes its own
+// glBegin unbalanced.
+TEST_F(OpenGLErrorCheckerTest, ABeginOnOneThreadLeavesOtherThreadsChecked)
 {
     startWithContext();
     ContextOffscreen other;
@@ -290,10 +291,16 @@ TEST_F(OpenGLErrorCheckerTest, ABeginOnOneThreadSuppressesTheErrorReadsOfAnother
         return failure;
     };
     chain_->cgmBegin(__FILE__, __LINE__, GL_POINTS);
-    EXPECT_FALSE(onOtherThread([&] { chain_->cgmEnable(__FILE__, __LINE__, 0x1234); }).thrown);
+    EXPECT_EQ(kInvalidEnum, onOtherThread([&] { chain_->cgmEnable(__FILE__, __LINE__, 0x1234); }).code);
+    EXPECT_FALSE(onOtherThread([&] {
+                     chain_->cgmBegin(__FILE__, __LINE__, GL_POINTS);
+                     chain_->cgmVertex2f(__FILE__, __LINE__, 0.0f, 0.0f);
+                     chain_->cgmEnd(__FILE__, __LINE__);
+                 }).thrown);
+    // A glEnd on the other thread does not close this thread's glBegin.
+    EXPECT_EQ("Unbalanced glEnd()!", onOtherThread([&] { chain_->cgmEnd(__FILE__, __LINE__); }).text);
+    EXPECT_EQ("Unbalanced glBegin()!", glFailure([&] { chain_->cgmBegin(__FILE__, __LINE__, GL_POINTS); }).text);
     EXPECT_NO_THROW(chain_->cgmEnd(__FILE__, __LINE__));
-    // The error stayed with the other thread's context.
-    EXPECT_EQ(kInvalidEnum, onOtherThread([&] { chain_->cgmFlush(__FILE__, __LINE__); }).code);
 }
 
 TEST_F(OpenGLErrorCheckerTest, GetErrorReturnsTheFirstPendingErrorAndThrowsASecond)

@@ -282,6 +282,47 @@ TEST(OpenGLTracer, LongPiecesGoInWhole)
     EXPECT_EQ(file + ":4294967295: glGetAttribLocation(3, " + text + ")\n", out.str());
 }
 
+// A control character in a name argument or the file name (below 0x20, and
+// DEL) is written '?', as the recorder's source comment writes it, so that
+// one call is one line, on the fast road and on the stream's own; other
+// bytes stay as they are. The call goes on with the caller's text.
+TEST(OpenGLTracer, ControlCharactersInTextsAreWrittenAsQuestionMarks)
+{
+    struct Case {
+        char const* what;
+        char const* file;
+        char const* name;
+        char const* line;
+    };
+    Case const cases[] = {
+        {"line feeds in the name", "scene", "x\n#error injected\n",
+         "scene:42: glGetAttribLocation(3, x?#error injected?)\n"},
+        {"carriage return and tab", "scene", "a\r\tb", "scene:42: glGetAttribLocation(3, a??b)\n"},
+        {"escape and DEL", "scene", "\x1b[0m\x7f", "scene:42: glGetAttribLocation(3, ?[0m?)\n"},
+        {"only control characters", "scene", "\n\x01\x1f", "scene:42: glGetAttribLocation(3, ???)\n"},
+        {"a file name from a macro", "line\none\r", "color", "line?one?:42: glGetAttribLocation(3, color)\n"},
+        {"bytes above 127 and spaces stay", "sc\xc3\xa8ne", " caf\xc3\xa9 ~",
+         "sc\xc3\xa8ne:42: glGetAttribLocation(3,  caf\xc3\xa9 ~)\n"},
+    };
+    for (Case const& c : cases) {
+        // Precision 3 is not the default state, so the line takes the
+        // stream's own insertions; it changes nothing in this line.
+        for (bool defaultState : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (defaultState ? ", default stream" : ", stream's own insertions"));
+            std::ostringstream out;
+            if (!defaultState)
+                out.precision(3);
+            rec::RecordingInterceptor below;
+            OpenGLTracer tracer(out, &below);
+            tracer.cgmGetAttribLocation(c.file, 42, 3, c.name);
+            EXPECT_EQ(c.line, out.str());
+            ASSERT_EQ(1u, below.calls().size());
+            EXPECT_EQ(c.file, below.calls()[0].file);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c.name), below.calls()[0].arguments[1]);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The stream: its settings, its state and its exceptions belong to the client.
 

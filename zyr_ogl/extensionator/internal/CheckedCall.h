@@ -10,9 +10,23 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+
 namespace ZYR::OGL {
 
 namespace internal {
+
+// The number of the checker whose glBegin the calling thread has open; 0
+// for none (no checker has that number). Asked on every checked call, so
+// where the compiler allows it, it is a plain thread variable of the static
+// model: one load off the thread pointer, with no call to find it and no
+// initialisation test (the library is loaded with the program, or early).
+#if defined(__GNUC__) && !defined(_WIN32)
+#define ZYR_CHECKER_THREAD_VARIABLE __thread __attribute__((tls_model("initial-exec")))
+#else
+#define ZYR_CHECKER_THREAD_VARIABLE thread_local
+#endif
+extern ZYR_CHECKER_THREAD_VARIABLE std::uint64_t openBeginOf;
 
 // Throw the GL error as ExceptionOGL; a code that GLU has no text for gets a
 // text of our own that names it.
@@ -47,7 +61,7 @@ inline To driverPointer(From* pointer)
 
 inline bool OpenGLErrorChecker::insideBeginEnd() const
 {
-    return inBeginEnd_.load(std::memory_order_relaxed);
+    return internal::openBeginOf == number_;
 }
 
 inline void OpenGLErrorChecker::checkError(char const* file, unsigned int line) const

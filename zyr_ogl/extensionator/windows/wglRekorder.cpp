@@ -1,6 +1,7 @@
 #include "zyr_ogl/extensionator/windows/wglRekorder.h"
 
 #include "zyr_ogl/extensionator/OpenGLRekorderForms.h"
+#include "zyr_ogl/extensionator/internal/StreamLock.h"
 
 #include "zyr_core/Exception.h"
 
@@ -35,6 +36,7 @@ wglRekorder::wglRekorder() : wglInterceptorDecorator(nullptr), out_(nullptr), bi
 wglRekorder::wglRekorder(std::ostream& text, std::ostream& binary, HDC hdc, wglInterceptor* next, bool writeSourceComments)
     : wglInterceptorDecorator(next), out_(&text), binaryOut_(&binary), writeSourceComments_(writeSourceComments)
 {
+    internal::StreamLock const whole(text);
     handle(text, "addCurrentAppDC((HDC)0x", hdc);
     recordform::literal(text, ");\n");
 }
@@ -64,6 +66,7 @@ BOOL wglRekorder::wcgmCopyContext(char const* file, unsigned int line, HGLRC sou
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         handle(*out_, "wglCopyContext((HGLRC)0x", source);
         handle(*out_, ", (HGLRC)0x", destination);
         recordform::literal(*out_, ", ");
@@ -80,6 +83,7 @@ HGLRC wglRekorder::wcgmCreateContext(char const* file, unsigned int line, HDC hd
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         std::ostream& out = *out_;
         handle(out, "GLRekorderCreateWindow((HDC)0x", hdc);
         recordform::literal(out, ");\n{\n");
@@ -101,6 +105,7 @@ HGLRC wglRekorder::wcgmCreateLayerContext(char const* file, unsigned int line, H
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         handle(*out_, "wglCreateLayerContext((HDC)0x", hdc);
         recordform::literal(*out_, ", ");
         recordform::number(*out_, layerPlane);
@@ -114,6 +119,7 @@ BOOL wglRekorder::wcgmDeleteContext(char const* file, unsigned int line, HGLRC h
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         handle(*out_, "wglDeleteContext((HGLRC)0x", hglrc);
         recordform::literal(*out_, ");");
         endStatement(*out_, file, line);
@@ -125,6 +131,7 @@ HGLRC wglRekorder::wcgmGetCurrentContext(char const* file, unsigned int line)
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         recordform::literal(*out_, "wglGetCurrentContext();");
         endStatement(*out_, file, line);
     }
@@ -135,6 +142,7 @@ HDC wglRekorder::wcgmGetCurrentDC(char const* file, unsigned int line)
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         recordform::literal(*out_, "wglGetCurrentDC();");
         endStatement(*out_, file, line);
     }
@@ -144,6 +152,7 @@ HDC wglRekorder::wcgmGetCurrentDC(char const* file, unsigned int line)
 PROC wglRekorder::wcgmGetProcAddress(char const* file, unsigned int line, char const* name)
 {
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         recordform::literal(*out_, "OpenGLRekorderUnsupported(\"Unsupported function (wglGetProcAddress) called. \");");
         endStatement(*out_, file, line);
     }
@@ -154,6 +163,7 @@ BOOL wglRekorder::wcgmMakeCurrent(char const* file, unsigned int line, HDC hdc, 
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         handle(*out_, "GLRekorderMakeCurrent((HDC)0x", hdc);
         handle(*out_, ", (HGLRC)0x", hglrc);
         recordform::literal(*out_, ");");
@@ -166,6 +176,7 @@ BOOL wglRekorder::wcgmShareLists(char const* file, unsigned int line, HGLRC sour
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         handle(*out_, "wglShareLists((HGLRC)0x", source);
         handle(*out_, ", (HGLRC)0x", destination);
         recordform::literal(*out_, ");");
@@ -188,6 +199,7 @@ BOOL wglRekorder::wcgmSwapBuffers(char const* file, unsigned int line, HDC hdc)
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         handle(*out_, "GLRekorderSwapBuffers((HDC)0x", hdc);
         recordform::literal(*out_, ");");
         endStatement(*out_, file, line);
@@ -231,6 +243,7 @@ BOOL wglRekorder::wcgmSwapLayerBuffers(char const* file, unsigned int line, HDC 
 {
     wglInterceptor& next = nextInterceptor();
     if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
         handle(*out_, "wglSwapLayerBuffers((HDC)0x", hdc);
         recordform::literal(*out_, ", ");
         recordform::number(*out_, planes);

@@ -16,7 +16,9 @@ namespace ZYR::OGL {
 // Handles are written as their cast, "0x" and sixteen upper-case hex digits;
 // numbers always in plain decimal and every piece unformatted, so the client's
 // base, width or locale on the text stream changes nothing in the code. The
-// statement is complete before the call goes on. A recorder without a next
+// statement is complete before the call goes on, written under the text
+// stream's lock, as the GL recorder writes its own into the same text, so
+// that statements of several threads arrive whole. A recorder without a next
 // interceptor throws InternalException before it writes anything. The nine
 // functions it cannot write (fonts, layer planes and palettes, multiple
 // swaps) throw InternalException without writing or forwarding.

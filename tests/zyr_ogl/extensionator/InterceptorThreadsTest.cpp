@@ -1,0 +1,304 @@
+// The interceptor chain serves every thread at once: the error checker's
+// glBegin/glEnd state is each thread's own, and a pushed tracer or recorder
+// writes every thread's lines whole. These cases also run under
+// ThreadSanitizer.
+
+#include "zyr_ogl/ExceptionOGL.h"
+#include "zyr_ogl/extensionator/OpenGLInterceptor.h"
+#include "zyr_ogl/extensionator/OpenGLRekorder.h"
+#include "zyr_ogl/extensionator/OpenGLTracer.h"
+#include "zyr_ogl/extensionator/windows/wglInterceptor.h"
+#include "zyr_ogl/extensionator/windows/wglRekorder.h"
+#include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+
+#include "../ogl/ContextTestSupport.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace ZYR::OGL;
+
+constexpr int kThreads = 12;
+
+class InterceptorThreadsTest : public zyr_test::LibraryTest {
+protected:
+    // Runs work(thread) on kThreads threads that start together and counts
+    // what escapes it.
+    void onEveryThread(std::function<void(int)> const& work)
+    {
+        std::atomic<int> arrived{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                arrived.fetch_add(1);
+                while (arrived.load() < kThreads)
+                    std::this_thread::yield();
+                try {
+                    work(t);
+                } catch (...) {
+                    ++escaped_;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(0, escaped_.load());
+    }
+
+    // The file name each thread passes, so that a line says whose it is.
+    static std::string fileOf(int thread) { return "thread" + std::to_string(thread) + ".cpp"; }
+
+    // The text's lines of each thread in their order, found by `owner`
+    // (which gives the thread and the line number a line carries, or false).
+    // Every thread's lines must come in the order it made its calls.
+    template <class Owner>
+    static void expectInCallOrder(std::vector<std::string> const& lines, Owner owner)
+    {
+        std::map<int, unsigned> next;
+        for (std::string const& line : lines) {
+            int thread = 0;
+            unsigned number = 0;
+            if (!owner(line, thread, number))
+                continue;
+            EXPECT_EQ(next[thread], number) << line;
+            next[thread] = number + 1;
+        }
+    }
+
+private:
+    std::atomic<int> escaped_{0};
+};
+
+// Each thread draws on its own context through the chain while the others
+// are between their own glBegin and glEnd: no glBegin is taken for
+// unbalanced, and each thread's GL errors reach that thread, inside
+// glBegin/glEnd (at its glEnd) and outside (at once).
+TEST_F(InterceptorThreadsTest, EachThreadsGlBeginAndErrorsAreItsOwn)
+{
+    startLibrary();
+    OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
+    constexpr int kRounds = 8;
+    constexpr int kVertices = 64;
+    std::mutex creation;
+    std::atomic<int> drawing{0};
+    std::atomic<int> unbalanced{0}, unreported{0}, wrongCode{0};
+    auto const expectError = [&](unsigned code, auto call) {
+        try {
+            call();
+            ++unreported;
+        } catch (ExceptionOGL const& e) {
+            if (e.errorNumber() == 0)
+                ++unbalanced;
+            else if (e.errorNumber() != code)
+                ++wrongCode;
+        }
+    };
+    onEveryThread([&](int) {
+        std::unique_ptr<ContextOffscreen> context;
+        {
+            std::lock_guard<std::mutex> lock(creation);
+            context = std::make_unique<ContextOffscreen>();
+        }
+        context->makeCurrent();
+        // All draw at once, not one after another as their contexts came.
+        drawing.fetch_add(1);
+        while (drawing.load() < kThreads)
+            std::this_thread::yield();
+        for (int round = 0; round < kRounds; ++round) {
+            try {
+                gl->cgmBegin(__FILE__, __LINE__, GL_TRIANGLES);
+                for (int v = 0; v < kVertices; ++v)
+                    gl->cgmVertex2f(__FILE__, __LINE__, v * 0.01f, round * 0.1f);
+                gl->cgmEnd(__FILE__, __LINE__);
+            } catch (ExceptionOGL const& e) {
+                ++(e.errorNumber() == 0 ? unbalanced : wrongCode);
+            }
+            // Not allowed between glBegin and glEnd: glEnd reports it.
+            expectError(GL_INVALID_OPERATION, [&] {
+                gl->cgmBegin(__FILE__, __LINE__, GL_POINTS);
+                gl->cgmBindTexture(__FILE__, __LINE__, GL_TEXTURE_2D, 0);
+                gl->cgmEnd(__FILE__, __LINE__);
+            });
+            expectError(GL_INVALID_ENUM, [&] { gl->cgmEnable(__FILE__, __LINE__, 0x1234); });
+        }
+        gl->cgmFinish(__FILE__, __LINE__);
+        wglMakeCurrent(NULL, NULL);
+        std::lock_guard<std::mutex> lock(creation);
+        context.reset();
+    });
+    EXPECT_EQ(0, unbalanced.load());
+    EXPECT_EQ(0, unreported.load());
+    EXPECT_EQ(0, wrongCode.load());
+}
+
+// Twelve threads, 300 calls each, through one pushed tracer: every line
+// arrives whole, and each thread's in the order of its calls.
+TEST_F(InterceptorThreadsTest, OnePushedTracerWritesEveryThreadsLinesWhole)
+{
+    startLibrary();
+    std::ostringstream trace;
+    OpenGLTracer tracer(trace);
+    OpenGLInterceptor::Instance()->addInterceptor(&tracer);
+    constexpr unsigned kCalls = 300;
+    onEveryThread([&](int t) {
+        OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
+        std::string const file = fileOf(t);
+        for (unsigned i = 0; i < kCalls; ++i) {
+            if (i % 2 == 0)
+                gl->cgmBindTexture(file.c_str(), i, GL_TEXTURE_2D, static_cast<unsigned>(t));
+            else
+                gl->cgmColor4f(file.c_str(), i, 0.25f, 0.5f, 1.0f, 0.0f);
+        }
+    });
+    OpenGLInterceptor::Instance()->popInterceptor();
+
+    std::vector<std::string> lines;
+    std::istringstream in(trace.str());
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(kThreads * kCalls, lines.size());
+    EXPECT_EQ('\n', trace.str().back());
+    std::regex const form(R"(thread(\d+)\.cpp:(\d+): (.*))");
+    int whole = 0;
+    expectInCallOrder(lines, [&](std::string const& line, int& thread, unsigned& number) {
+        std::smatch match;
+        if (!std::regex_match(line, match, form))
+            return false;
+        thread = std::stoi(match[1]);
+        number = static_cast<unsigned>(std::stoul(match[2]));
+        std::string const call = number % 2 == 0
+                                     ? "glBindTexture(GL_TEXTURE_2D, " + std::to_string(thread) + ")"
+                                     : "glColor4f(makeFloat(1048576000) /* 0.25 */, makeFloat(1056964608) /* 0.5 */, "
+                                       "makeFloat(1065353216) /* 1 */, makeFloat(0) /* 0 */)";
+        whole += match[3] == call;
+        return true;
+    });
+    EXPECT_EQ(static_cast<int>(kThreads * kCalls), whole);
+}
+
+// The same through a pushed GL recorder and a WGL recorder that write into
+// one text, as a recording does: every statement and block arrives whole,
+// and each block's offset names the record its own call wrote, the records
+// lying back to back as the offsets say.
+TEST_F(InterceptorThreadsTest, RecordersWriteEveryThreadsStatementsWholeWithTheirRecords)
+{
+    startLibrary();
+    std::ostringstream text;
+    std::ostringstream binary;
+    wglRekorder wglRecorder(text, binary, HDC(NULL), nullptr, true);
+    wglInterceptor::Instance()->addInterceptor(&wglRecorder);
+    OpenGLRekorder recorder(text, binary, nullptr, true);
+    OpenGLInterceptor::Instance()->addInterceptor(&recorder);
+    constexpr unsigned kCalls = 240;
+    // The matrix of a thread's call: its thread and call number in every value.
+    auto const matrixOf = [](int t, unsigned i) {
+        std::vector<float> m(16);
+        for (int k = 0; k < 16; ++k)
+            m[k] = static_cast<float>(t * 100000 + i * 16 + k);
+        return m;
+    };
+    onEveryThread([&](int t) {
+        OpenGLInterceptor* const gl = OpenGLInterceptor::Instance();
+        std::string const file = fileOf(t);
+        for (unsigned i = 0; i < kCalls; ++i) {
+            switch (i % 4) {
+            case 0:
+                gl->cgmLoadMatrixf(file.c_str(), i, matrixOf(t, i).data());
+                break;
+            case 1:
+                gl->cgmBindTexture(file.c_str(), i, GL_TEXTURE_2D, static_cast<unsigned>(t));
+                break;
+            case 2:
+                wglInterceptor::Instance()->wcgmGetCurrentContext(file.c_str(), i);
+                break;
+            default:
+                gl->cgmLoadIdentity(file.c_str(), i);
+                break;
+            }
+        }
+    });
+    OpenGLInterceptor::Instance()->popInterceptor();
+    wglInterceptor::Instance()->popInterceptor();
+
+    // Statements: a block from "{" to its "}" line, any other one line.
+    std::string const all = text.str();
+    std::vector<std::string> statements;
+    for (std::size_t at = 0; at < all.size();) {
+        bool const block = all.compare(at, 2, "{\n") == 0;
+        std::size_t const last = block ? all.find("\n}\n", at) : all.find('\n', at);
+        ASSERT_NE(std::string::npos, last) << all.substr(at);
+        std::size_t const end = last + (block ? 3 : 1);
+        statements.push_back(all.substr(at, end - at));
+        at = end;
+    }
+    ASSERT_EQ(1 + kThreads * kCalls, statements.size());
+    EXPECT_EQ("addCurrentAppDC((HDC)0x0000000000000000);\n", statements.front());
+
+    std::string const records = binary.str();
+    std::map<std::uint32_t, std::uint32_t> recordSizes;  // offset -> data size
+    std::regex const comment(R"(\t\t// thread(\d+)\.cpp, line (\d+)\n(\}\n)?$)");
+    std::regex const offset(R"(pBinaryInputStream->seekg\((\d+)\);)");
+    int whole = 0;
+    expectInCallOrder(statements, [&](std::string const& statement, int& t, unsigned& i) {
+        std::smatch match;
+        if (!std::regex_search(statement, match, comment))
+            return false;
+        t = std::stoi(match[1]);
+        i = static_cast<unsigned>(std::stoul(match[2]));
+        std::string const tail = "\t\t// " + fileOf(t) + ", line " + std::to_string(i) + "\n";
+        switch (i % 4) {
+        case 0: {
+            std::string const call = "    glLoadMatrixf((GLfloat *)&data[0]);" + tail + "}\n";
+            std::smatch at;
+            if (statement.compare(0, 2, "{\n") != 0 || statement.size() < call.size()
+                || statement.compare(statement.size() - call.size(), call.size(), call) != 0
+                || !std::regex_search(statement, at, offset))
+                return true;
+            std::uint32_t const o = static_cast<std::uint32_t>(std::stoul(at[1]));
+            std::vector<float> const expected = matrixOf(t, i);
+            std::uint32_t size = 0;
+            if (o + 4 + 64 > records.size())
+                return true;
+            std::memcpy(&size, records.data() + o, 4);
+            recordSizes[o] = size;
+            whole += size == 64 && std::memcmp(records.data() + o + 4, expected.data(), 64) == 0;
+            return true;
+        }
+        case 1:
+            whole += statement == "glBindTexture(GL_TEXTURE_2D, " + std::to_string(t) + ");" + tail;
+            return true;
+        case 2:
+            whole += statement == "wglGetCurrentContext();" + tail;
+            return true;
+        default:
+            whole += statement == "glLoadIdentity();" + tail;
+            return true;
+        }
+    });
+    EXPECT_EQ(static_cast<int>(kThreads * kCalls), whole);
+    // One record per matrix call, back to back from offset 0 to the end.
+    ASSERT_EQ(kThreads * kCalls / 4, recordSizes.size());
+    std::uint32_t expectedOffset = 0;
+    for (auto const& [o, size] : recordSizes) {
+        EXPECT_EQ(expectedOffset, o);
+        expectedOffset = o + 4 + size;
+    }
+    EXPECT_EQ(records.size(), expectedOffset);
+}
+
+} // namespace
