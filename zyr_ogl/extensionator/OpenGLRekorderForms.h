@@ -179,13 +179,14 @@ inline void readable(Out& out, double value)
     put(out, numbertext::floatingFast(value));
 }
 
-// A float or double that stands in code: a non-finite value as the
-// expression that compiles to it, since "inf" and "nan" are not literals.
+// A float or double that stands in code, as the text that compiles to the
+// same value bit for bit (six digits where they do); a non-finite value as
+// the expression that compiles to it, since "inf" and "nan" are not literals.
 template <class Out>
 inline void floatingCode(Out& out, double value, bool isFloat)
 {
     if (std::isfinite(value)) {
-        readable(out, value);
+        put(out, isFloat ? numbertext::exactFloating(static_cast<float>(value)) : numbertext::exactFloating(value));
         return;
     }
     if (std::signbit(value)) {
