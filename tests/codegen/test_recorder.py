@@ -61,9 +61,9 @@ class Recorder(GeneratedEntries):
             "    recordform::separator(out);\n"
             "    recordform::unsignedInt(out, buffer);\n"
             "    recordform::separator(out);\n"
-            "    recordform::low32(out, offset);\n"
+            "    recordform::signed64(out, offset);\n"
             "    recordform::separator(out);\n"
-            "    recordform::low32(out, size);\n"
+            "    recordform::signed64(out, size);\n"
             "    endStatement(out, file, line);\n"
             "    below.cgmBindBufferRange(file, line, target, index, buffer, offset, size);\n"
             "}\n", self.definition("cgmBindBufferRange"))

@@ -111,16 +111,19 @@ inline std::string formText(std::string const& form, std::uint64_t bits, Writer 
     if (form == "B") return boolToString(static_cast<unsigned char>(bits));
     if (form == "U") return std::to_string(low);
     if (form == "H") return "(GLhandleARB)" + std::to_string(low);
-    if (form == "I" || form == "W") return std::to_string(static_cast<std::int32_t>(low));
+    if (form == "I" || (form == "W" && !recorder)) return std::to_string(static_cast<std::int32_t>(low));
+    if (form == "W") return std::to_string(static_cast<std::int64_t>(bits));
     if (form == "S") return std::to_string(static_cast<std::int16_t>(bits));
     if (form == "US") return std::to_string(static_cast<std::uint16_t>(bits));
     if (form == "F") return "makeFloat(" + std::to_string(static_cast<std::int32_t>(low)) + ") /* "
                             + streamed(rec::fromBits<float>(bits)) + " */";
+    if (form == "FP" && recorder) return inCode(rec::fromBits<float>(bits));
+    if (form == "D" && recorder) return inCode(rec::fromBits<double>(bits));
     if (form == "FP") return streamed(rec::fromBits<float>(bits));
     if (form == "FP" && recorder) return inCode(rec::fromBits<float>(bits));
     if (form == "D" && recorder) return inCode(rec::fromBits<double>(bits));
     if (form == "D") return streamed(rec::fromBits<double>(bits));
-    if (form == "Q") return std::to_string(bits);
+    if (form == "Q") return std::to_string(bits) + (recorder && bits >> 63 ? "u" : "");
     if (form == "C") {
         if (!recorder) return std::string(1, static_cast<char>(bits));
         return signedByte ? std::to_string(static_cast<std::int8_t>(bits)) : std::to_string(static_cast<std::uint8_t>(bits));
