@@ -171,10 +171,10 @@ void OpenGLRekorder::unsupported(recordform::Line& out, char const* name)
     recordform::literal(out, ") with pointer parameter requires a specialized implementation!\");\n");
 }
 
-std::uint32_t OpenGLRekorder::record(void const* data, std::uint32_t size)
+std::uint64_t OpenGLRekorder::record(void const* data, std::uint32_t size)
 {
-    std::uint32_t const offset = binaryOffset_;
-    binaryOffset_ += 4 + size;  // counted whether or not the stream takes the bytes
+    std::uint64_t const offset = binaryOffset_;
+    binaryOffset_ += 4 + std::uint64_t(size);  // counted whether or not the stream takes the bytes
     binaryOut_->write(reinterpret_cast<char const*>(&size), sizeof size);
     if (size != 0) {
         binaryOut_->write(static_cast<char const*>(data), static_cast<std::streamsize>(size));
@@ -189,9 +189,9 @@ bool OpenGLRekorder::beginRecordBlock(recordform::Line& out, char const* name, v
         unsupported(out, name);
         return false;
     }
-    std::uint32_t const offset = record(data, static_cast<std::uint32_t>(size));
+    std::uint64_t const offset = record(data, static_cast<std::uint32_t>(size));
     recordform::literal(out, "{\n    pBinaryInputStream->seekg(");
-    recordform::unsignedInt(out, offset);
+    recordform::number(out, offset);
     recordform::literal(out, ");\n");
     if (initialisedSize) {
         recordform::literal(out, "    unsigned int nSize= 0;\n");
@@ -509,7 +509,7 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
         unsupported(out, name);
         return;
     }
-    std::uint32_t const first = binaryOffset_;
+    std::uint64_t const first = binaryOffset_;
     for (int i = 0; i < count; ++i) {
         std::uint32_t const size = lengths != nullptr && lengths[i] >= 0
                                        ? static_cast<std::uint32_t>(lengths[i])
@@ -532,7 +532,7 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
         recordform::literal(out, ", (const GLchar **)data, ");
     };
     recordform::literal(out, "{\n    pBinaryInputStream->seekg(");
-    recordform::unsignedInt(out, first);
+    recordform::number(out, first);
     recordform::literal(out, ");\n    char *data[");
     writeCount();
     recordform::literal(out, "];\n    std::vector<GLint> lengths_data;\n    if (");

@@ -78,7 +78,7 @@ private:
     static void unsupported(recordform::Line& out, char const* name);
 
     // Writes one record and returns its offset.
-    std::uint32_t record(void const* data, std::uint32_t size);
+    std::uint64_t record(void const* data, std::uint32_t size);
     // The record of `size` bytes at `data` and the block's opening lines up
     // to the data; false, with the marker written instead, when the size is
     // negative or too large, or the data are missing.
@@ -115,7 +115,8 @@ private:
 
     std::ostream* out_;
     std::ostream* binaryOut_;
-    std::uint32_t binaryOffset_;
+    // Counted in 64 bits: a recording may hold more than 4 GiB of records.
+    std::uint64_t binaryOffset_;
     bool writeSourceComments_;
 };
 

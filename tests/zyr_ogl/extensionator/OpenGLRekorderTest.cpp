@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -63,7 +65,14 @@ std::string const READ_LINES =
     "    std::vector<char> data(nSize);\n"
     "    pBinaryInputStream->read(&data[0], nSize);\n";
 
-std::string READ_BLOCK(unsigned offset, std::string const& call)
+// The unpack state a texture block sets before its call: GL's defaults, which
+// a recorder without a current context takes.
+std::string const DEFAULT_UNPACK =
+    "    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);\n    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);\n"
+    "    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);\n    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);\n"
+    "    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);\n    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);\n";
+
+std::string READ_BLOCK(std::uint64_t offset, std::string const& call)
 {
     return "{\n    pBinaryInputStream->seekg(" + std::to_string(offset) + ");\n    unsigned int nSize= 0;\n" + READ_LINES
            + call + "}\n";
@@ -361,6 +370,38 @@ TEST(OpenGLRekorderRecords, FollowOneAnotherAndTheOffsetKeepsCounting)
     EXPECT_EQ(recordOf(kFloats, 16) + recordOf(nullptr, 0) + recordOf(kFloats, 24), binary.str());
     EXPECT_EQ(recordOf(kNames, 4) + recordOf(kMatrix, 64), second.str());
     EXPECT_EQ(128u, nextOffset(recorder));
+}
+
+// Takes every byte and keeps none, without reading it.
+class DroppingBuffer : public std::streambuf {
+protected:
+    std::streamsize xsputn(char const*, std::streamsize n) override { return n; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+// Past 4 GiB of records the offsets count on: five records of 1 GiB of names
+// (one mapping that is never touched, so it takes no memory) into a stream
+// that drops them, then a block that names its record's offset whole.
+TEST(OpenGLRekorderRecords, OffsetsPastFourGiBAreWrittenWhole)
+{
+    constexpr std::size_t kGiB = std::size_t(1) << 30;
+    void* const names = mmap(nullptr, kGiB, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(MAP_FAILED, names);
+    DroppingBuffer dropped;
+    std::ostream binary(&dropped);
+    std::ostringstream text;
+    rec::RecordingInterceptor below;
+    OpenGLRekorder recorder(text, binary, &below);
+    for (int i = 0; i < 5; ++i) {
+        recorder.cgmDeleteTextures(F, 1, static_cast<int>(kGiB / 4), static_cast<unsigned int const*>(names));
+    }
+    munmap(names, kGiB);
+    text.str("");
+    recorder.cgmDeleteTextures(F, 2, 3, kNames);
+    EXPECT_EQ(READ_BLOCK(5 * (4 + kGiB), "    glDeleteTextures(3, reinterpret_cast<const GLuint *>(&data[0]));\n"),
+              text.str());
+    EXPECT_EQ(0u, text.str().find("{\n    pBinaryInputStream->seekg(5368709140);\n"));
+    EXPECT_TRUE(binary.good());
 }
 
 // A failed binary stream takes nothing, but the offsets count on and the
