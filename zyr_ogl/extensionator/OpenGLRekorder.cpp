@@ -100,26 +100,68 @@ bool unpackBufferBound()
     return binding != 0;
 }
 
-// The bytes GL reads for a width x height image under the current unpack
-// state, from the pixels address to the last byte read.
-std::int64_t unpackedSize(int width, int height, unsigned int pixelBytes)
+// The unpack parameters that change which bytes GL reads for an image and
+// how: read from GL at the call (the defaults when no context is current),
+// so that the replay, whatever its own state, reads the recorded bytes as GL
+// read them.
+struct UnpackState {
+    GLint swapBytes = GL_FALSE, lsbFirst = GL_FALSE, rowLength = 0, skipRows = 0, skipPixels = 0, alignment = 4;
+};
+
+UnpackState currentUnpackState()
+{
+    UnpackState state;
+    if (wglGetCurrentContext() != nullptr) {
+        glGetIntegerv(GL_UNPACK_SWAP_BYTES, &state.swapBytes);
+        glGetIntegerv(GL_UNPACK_LSB_FIRST, &state.lsbFirst);
+        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &state.rowLength);
+        glGetIntegerv(GL_UNPACK_SKIP_ROWS, &state.skipRows);
+        glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &state.skipPixels);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &state.alignment);
+    }
+    return state;
+}
+
+// The largest width or height GL takes for an image without its border, asked
+// once per context (and per thread, so no lock is needed); no limit without a
+// current context, where GL reads nothing.
+std::int64_t maxTextureSize()
+{
+    thread_local HGLRC asked = nullptr;
+    thread_local GLint size = 0;
+    HGLRC const current = wglGetCurrentContext();
+    if (current == nullptr) {
+        return kMaxRecord;
+    }
+    if (current != asked) {
+        size = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        asked = current;
+    }
+    return size;
+}
+
+// The bytes GL reads for a width x height image under the unpack state, from
+// the pixels address to the last byte read; above kMaxRecord (which the
+// arithmetic never overflows past) when they do not fit a record.
+std::int64_t unpackedSize(UnpackState const& state, int width, int height, unsigned int pixelBytes)
 {
     if (width == 0 || height == 0) {
         return 0;
     }
-    GLint alignment = 4, rowLength = 0, skipPixels = 0, skipRows = 0;
-    if (wglGetCurrentContext() != nullptr) {
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
-        glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &skipPixels);
-        glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skipRows);
-    }
-    if (alignment < 1) {
-        alignment = 1;
-    }
-    std::int64_t const pixelsPerRow = rowLength > 0 ? rowLength : width;
+    // GL refuses negative values and alignments other than 1, 2, 4 and 8.
+    std::int64_t const alignment = state.alignment < 1 ? 1 : state.alignment;
+    std::int64_t const pixelsPerRow = state.rowLength > 0 ? state.rowLength : width;
+    std::int64_t const skipRows = state.skipRows > 0 ? state.skipRows : 0;
+    std::int64_t const skipPixels = state.skipPixels > 0 ? state.skipPixels : 0;
+    // Each factor is below 2^36, the products below 2^63.
     std::int64_t const row = (pixelsPerRow * pixelBytes + alignment - 1) / alignment * alignment;
-    return (std::int64_t(skipRows) + height - 1) * row + (std::int64_t(skipPixels) + width) * pixelBytes;
+    std::int64_t const last = (skipPixels + width) * pixelBytes;
+    std::int64_t const rows = skipRows + height - 1;
+    if (rows > 0 && row > (kMaxRecord - last) / rows) {
+        return kMaxRecord + 1;
+    }
+    return rows * row + last;
 }
 
 } // namespace
@@ -410,7 +452,7 @@ int OpenGLRekorder::cgmGetUniformLocationARB(char const* file, unsigned int line
 
 void OpenGLRekorder::textureImage(char const* file, unsigned int line, char const* name, int const (&arguments)[5],
                                   unsigned int target, unsigned int format, unsigned int type, void const* pixels,
-                                  int width, int height)
+                                  int level, int border, int width, int height)
 {
     recordform::Block out(*out_);
     if (unpackBufferBound()) {
@@ -446,12 +488,33 @@ void OpenGLRekorder::textureImage(char const* file, unsigned int line, char cons
         recordform::literal(out, ").\");\n");
         return;
     }
-    if (width < 0 || height < 0) {
+    // A call GL refuses without reading the pixels is not read either.
+    if (width < 0 || height < 0 || level < 0 || (border != 0 && border != 1)) {
         unsupported(out, name);
         return;
     }
-    if (!beginRecordBlock(out, name, pixels, unpackedSize(width, height, pixelBytes))) {
+    std::int64_t const maxSize = maxTextureSize() + 2 * border;
+    if (width > maxSize || height > maxSize) {
+        unsupported(out, name);
         return;
+    }
+    UnpackState const state = currentUnpackState();
+    if (!beginRecordBlock(out, name, pixels, unpackedSize(state, width, height, pixelBytes))) {
+        return;
+    }
+    GLint const values[6] = {state.swapBytes, state.lsbFirst, state.rowLength,
+                             state.skipRows, state.skipPixels, state.alignment};
+    char const* const parameters[6] = {"GL_UNPACK_SWAP_BYTES, ", "GL_UNPACK_LSB_FIRST, ", "GL_UNPACK_ROW_LENGTH, ",
+                                       "GL_UNPACK_SKIP_ROWS, ", "GL_UNPACK_SKIP_PIXELS, ", "GL_UNPACK_ALIGNMENT, "};
+    for (int i = 0; i < 6; ++i) {
+        recordform::literal(out, "    glPixelStorei(");
+        recordform::text(out, parameters[i]);
+        if (i < 2) {
+            recordform::boolean(out, static_cast<unsigned char>(values[i] != 0));
+        } else {
+            recordform::signedInt(out, values[i]);
+        }
+        recordform::literal(out, ");\n");
     }
     recordform::literal(out, "    ");
     recordform::text(out, name);
@@ -467,7 +530,7 @@ void OpenGLRekorder::cgmTexImage2D(char const* file, unsigned int line, unsigned
 {
     OpenGLInterceptor& below = nextInterceptor();
     int const arguments[5] = {level, internalformat, width, height, border};
-    textureImage(file, line, "glTexImage2D", arguments, target, format, type, pixels, width, height);
+    textureImage(file, line, "glTexImage2D", arguments, target, format, type, pixels, level, border, width, height);
     below.cgmTexImage2D(file, line, target, level, internalformat, width, height, border, format, type, pixels);
 }
 
@@ -476,8 +539,10 @@ void OpenGLRekorder::cgmTexSubImage2D(char const* file, unsigned int line, unsig
                                       unsigned int type, void const* pixels)
 {
     OpenGLInterceptor& below = nextInterceptor();
+    // The texture's own size is not asked: a border of 1, the widest GL
+    // allows, bounds the sub-image.
     int const arguments[5] = {level, xoffset, yoffset, width, height};
-    textureImage(file, line, "glTexSubImage2D", arguments, target, format, type, pixels, width, height);
+    textureImage(file, line, "glTexSubImage2D", arguments, target, format, type, pixels, level, 1, width, height);
     below.cgmTexSubImage2D(file, line, target, level, xoffset, yoffset, width, height, format, type, pixels);
 }
 

@@ -29,8 +29,10 @@ class Line;
 // Whatever the caller passes, the text compiles and the replay reads only
 // recorded data: numbers are written in one fixed form whatever the stream's
 // settings, and a call whose data cannot be read safely (a negative count, a
-// null array, pixels in a bound unpack buffer) is written as the unsupported
-// marker. Order in every entry: records, text, then the call. Nothing is
+// null array, pixels in a bound unpack buffer, a texture image GL refuses
+// without reading it) is written as the unsupported marker. A texture block
+// sets the unpack state of the call before it, so the replay reads its
+// record as GL read the caller's pixels. Order in every entry: records, text, then the call. Nothing is
 // flushed, locked or allocated; the streams belong to the client.
 class ZYR_OGL_API OpenGLRekorder : public OpenGLInterceptorDecorator {
 public:
@@ -96,7 +98,7 @@ private:
                          bool handle, char const* uniform);
     void textureImage(char const* file, unsigned int line, char const* name, int const (&arguments)[5],
                       unsigned int target, unsigned int format, unsigned int type, void const* pixels,
-                      int width, int height);
+                      int level, int border, int width, int height);
     void shaderSource(char const* file, unsigned int line, char const* name, unsigned int shader,
                       bool handle, int count, char const* const* strings, int const* lengths);
     static void inlineValues(recordform::Line& out, float const* values, int count, bool readable);

@@ -290,6 +290,7 @@ std::uint64_t argument(char const* entry, std::string const& form, unsigned i)
     if (form == "E") return image && i == 7 ? GL_UNSIGNED_BYTE : GL_RGBA;
     if (form == "B") return 1;
     if (form == "U" || form == "H") return 3;
+    if (form == "I" && image && i == 5 && std::strcmp(entry, "glTexImage2D") == 0) return 0;  // the border
     if (form == "I" || form == "S" || form == "US" || form == "C") return 2;
     if (form == "F" || form == "FP") return rec::toBits(0.5f);
     if (form == "D") return rec::toBits(0.25);

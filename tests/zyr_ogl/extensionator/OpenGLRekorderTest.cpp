@@ -232,7 +232,7 @@ std::uint64_t argumentBits(char const* entry, std::string const& form, unsigned 
     if (hand) {
         bool const image = std::strncmp(entry, "glTex", 5) == 0 && std::strstr(entry, "Image2D") != nullptr;
         if (form == "E") return image && i == 7 ? 0x1401 : 0x1908;  // GL_UNSIGNED_BYTE, GL_RGBA
-        if (form == "I") return 2;
+        if (form == "I") return std::strcmp(entry, "glTexImage2D") == 0 && i == 5 ? 0 : 2;  // a border of 0
         if (form == "P") {
             bool const strings = std::strstr(entry, "ShaderSource") != nullptr && i == 2;
             return strings ? rec::toBits(static_cast<void*>(gSources)) : rec::toBits(static_cast<void*>(gBuffer));
@@ -555,6 +555,11 @@ std::vector<Unsafe> const unsafeCalls = {
     UNSAFE(cgmTexImage2D(F, 1, 0x0DE1, 0, 0x1908, -2, 2, 0, 0x1908, 0x1401, kPixels), "glTexImage2D")
     UNSAFE(cgmTexSubImage2D(F, 1, 0x0DE1, 0, 0, 0, 2, -1, 0x1908, 0x1401, kPixels), "glTexSubImage2D")
     UNSAFE(cgmTexImage2D(F, 1, 0x0DE1, 0, 0x1908, 0x10000, 0x10000, 0, 0x1908, 0x1406, kPixels), "glTexImage2D")
+    // Calls GL refuses without reading the pixels.
+    UNSAFE(cgmTexImage2D(F, 1, 0x0DE1, -1, 0x1908, 2, 2, 0, 0x1908, 0x1401, kPixels), "glTexImage2D")
+    UNSAFE(cgmTexImage2D(F, 1, 0x0DE1, 0, 0x1908, 2, 2, 7, 0x1908, 0x1401, kPixels), "glTexImage2D")
+    UNSAFE(cgmTexImage2D(F, 1, 0x0DE1, 0, 0x1908, 2, 2, -1, 0x1908, 0x1401, kPixels), "glTexImage2D")
+    UNSAFE(cgmTexSubImage2D(F, 1, 0x0DE1, -1, 0, 0, 2, 2, 0x1908, 0x1401, kPixels), "glTexSubImage2D")
     UNSAFE(cgmGenTextures(F, 1, -1, kOut), "glGenTextures")
     UNSAFE(cgmGenQueries(F, 1, -3, kOut), "glGenQueries")
     UNSAFE(cgmGenFramebuffersEXT(F, 1, -1, kOut), "glGenFramebuffersEXT")
