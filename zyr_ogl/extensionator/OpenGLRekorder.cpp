@@ -905,9 +905,8 @@ void OpenGLRekorder::attachedObjects(char const* file, unsigned int line, char c
         unsupported(out, name);
         return;
     }
-    recordform::literal(out, "{\n    GLsizei count[");
-    recordform::signedInt(out, maxCount);
-    recordform::literal(out, "];\n    GLuint ");
+    // GL writes one count, whatever maxCount is (0 asks for the count alone).
+    recordform::literal(out, "{\n    GLsizei count;\n    GLuint ");
     recordform::text(out, array);
     recordform::literal(out, "[");
     recordform::signedInt(out, maxCount);
@@ -921,7 +920,7 @@ void OpenGLRekorder::attachedObjects(char const* file, unsigned int line, char c
     }
     recordform::separator(out);
     recordform::signedInt(out, maxCount);
-    recordform::literal(out, ", &count[0], &");
+    recordform::literal(out, ", &count, &");
     recordform::text(out, array);
     recordform::literal(out, "[0]");
     closeBlock(out, file, line);
@@ -979,8 +978,9 @@ void OpenGLRekorder::cgmGetProgramInfoLog(char const* file, unsigned int line, u
         if (bufSize < 0) {
             unsupported(out, "glGetProgramInfoLog");
         } else {
+            // One char at least: &data[0] of an empty vector is no address.
             recordform::literal(out, "{\n    std::vector<char> data(");
-            recordform::signedInt(out, bufSize);
+            recordform::signedInt(out, bufSize > 0 ? bufSize : 1);
             recordform::literal(out, ");\n    glGetProgramInfoLog(");
             recordform::unsignedInt(out, program);
             recordform::separator(out);
