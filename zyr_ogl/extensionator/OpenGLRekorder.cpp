@@ -76,9 +76,9 @@ unsigned int bytesPerPixel(unsigned int format, unsigned int type)
 // an address. Asked of GL only where the device has such buffers, so no GL
 // error is left behind; a context the library does not know is asked and its
 // error, if any, taken back.
-bool unpackBufferBound()
+bool unpackBufferBound(HGLRC current)
 {
-    if (wglGetCurrentContext() == nullptr) {
+    if (current == nullptr) {
         return false;
     }
     ExtensionManager const* manager = nullptr;
@@ -108,10 +108,10 @@ struct UnpackState {
     GLint swapBytes = GL_FALSE, lsbFirst = GL_FALSE, rowLength = 0, skipRows = 0, skipPixels = 0, alignment = 4;
 };
 
-UnpackState currentUnpackState()
+UnpackState currentUnpackState(HGLRC current)
 {
     UnpackState state;
-    if (wglGetCurrentContext() != nullptr) {
+    if (current != nullptr) {
         glGetIntegerv(GL_UNPACK_SWAP_BYTES, &state.swapBytes);
         glGetIntegerv(GL_UNPACK_LSB_FIRST, &state.lsbFirst);
         glGetIntegerv(GL_UNPACK_ROW_LENGTH, &state.rowLength);
@@ -125,11 +125,10 @@ UnpackState currentUnpackState()
 // The largest width or height GL takes for an image without its border, asked
 // once per context (and per thread, so no lock is needed); no limit without a
 // current context, where GL reads nothing.
-std::int64_t maxTextureSize()
+std::int64_t maxTextureSize(HGLRC current)
 {
     thread_local HGLRC asked = nullptr;
     thread_local GLint size = 0;
-    HGLRC const current = wglGetCurrentContext();
     if (current == nullptr) {
         return kMaxRecord;
     }
@@ -455,7 +454,8 @@ void OpenGLRekorder::textureImage(char const* file, unsigned int line, char cons
                                   int level, int border, int width, int height)
 {
     recordform::Block out(*out_);
-    if (unpackBufferBound()) {
+    HGLRC const current = wglGetCurrentContext();  // none: GL's defaults, no limits
+    if (unpackBufferBound(current)) {
         unsupported(out, name);
         return;
     }
@@ -493,29 +493,38 @@ void OpenGLRekorder::textureImage(char const* file, unsigned int line, char cons
         unsupported(out, name);
         return;
     }
-    std::int64_t const maxSize = maxTextureSize() + 2 * border;
+    std::int64_t const maxSize = maxTextureSize(current) + 2 * border;
     if (width > maxSize || height > maxSize) {
         unsupported(out, name);
         return;
     }
-    UnpackState const state = currentUnpackState();
+    UnpackState const state = currentUnpackState(current);
     if (!beginRecordBlock(out, name, pixels, unpackedSize(state, width, height, pixelBytes))) {
         return;
     }
-    GLint const values[6] = {state.swapBytes, state.lsbFirst, state.rowLength,
-                             state.skipRows, state.skipPixels, state.alignment};
-    char const* const parameters[6] = {"GL_UNPACK_SWAP_BYTES, ", "GL_UNPACK_LSB_FIRST, ", "GL_UNPACK_ROW_LENGTH, ",
-                                       "GL_UNPACK_SKIP_ROWS, ", "GL_UNPACK_SKIP_PIXELS, ", "GL_UNPACK_ALIGNMENT, "};
-    for (int i = 0; i < 6; ++i) {
-        recordform::literal(out, "    glPixelStorei(");
-        recordform::text(out, parameters[i]);
-        if (i < 2) {
-            recordform::boolean(out, static_cast<unsigned char>(values[i] != 0));
-        } else {
-            recordform::signedInt(out, values[i]);
-        }
-        recordform::literal(out, ");\n");
+    if (state.swapBytes == 0 && state.lsbFirst == 0 && state.rowLength == 0 && state.skipRows == 0
+        && state.skipPixels == 0) {
+        // The common case, rows as wide as the image and nothing skipped, in one piece.
+        recordform::literal(out, "    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);\n"
+                                 "    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);\n"
+                                 "    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);\n"
+                                 "    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);\n"
+                                 "    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0");
+    } else {
+        recordform::literal(out, "    glPixelStorei(GL_UNPACK_SWAP_BYTES, ");
+        recordform::boolean(out, static_cast<unsigned char>(state.swapBytes != 0));
+        recordform::literal(out, ");\n    glPixelStorei(GL_UNPACK_LSB_FIRST, ");
+        recordform::boolean(out, static_cast<unsigned char>(state.lsbFirst != 0));
+        recordform::literal(out, ");\n    glPixelStorei(GL_UNPACK_ROW_LENGTH, ");
+        recordform::signedInt(out, state.rowLength);
+        recordform::literal(out, ");\n    glPixelStorei(GL_UNPACK_SKIP_ROWS, ");
+        recordform::signedInt(out, state.skipRows);
+        recordform::literal(out, ");\n    glPixelStorei(GL_UNPACK_SKIP_PIXELS, ");
+        recordform::signedInt(out, state.skipPixels);
     }
+    recordform::literal(out, ");\n    glPixelStorei(GL_UNPACK_ALIGNMENT, ");
+    recordform::signedInt(out, state.alignment);
+    recordform::literal(out, ");\n");
     recordform::literal(out, "    ");
     recordform::text(out, name);
     recordform::literal(out, "(");
