@@ -7,7 +7,8 @@ templates, chosen by its parameters' forms:
 - an entry with a pointer or a name text (forms P, T) writes the unsupported
   marker, which names the function and none of its arguments;
 - every other entry writes a plain statement, each argument in its form (the
-  tracer's letters; a byte is written as its number).
+  tracer's letters; a byte is written as its number, a 64-bit size or
+  offset whole).
 
 Either is written whole under the text stream's lock (a Line holds it),
 which is released before the call goes on unchanged and its result comes
@@ -20,6 +21,10 @@ split over several sources.
 from zyr_codegen import database, output
 
 from .tracer import WRITERS, check_form
+
+# The tracer's writers, but for 64-bit sizes and offsets, which recorded code
+# needs whole.
+RECORDER_WRITERS = dict(WRITERS, W=("signed64", WRITERS["W"][1]))
 
 NAME = "recorder"
 DECLARATIONS = "zyr_ogl/extensionator/OpenGLRekorderEntries.inc"
@@ -53,7 +58,7 @@ def _definition(f):
             check_form(f, p)
             if i:
                 lines.append("        recordform::separator(out);")
-            lines.append("        recordform::%s(out, %s);" % (WRITERS[p.form][0], p.name))
+            lines.append("        recordform::%s(out, %s);" % (RECORDER_WRITERS[p.form][0], p.name))
         lines.append("        endStatement(out, file, line);")
     lines.append("    }")
     call = "below.%s(%s);" % (f.entry, f.arg_names())

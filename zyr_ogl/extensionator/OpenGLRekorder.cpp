@@ -76,9 +76,9 @@ unsigned int bytesPerPixel(unsigned int format, unsigned int type)
 // an address. Asked of GL only where the device has such buffers, so no GL
 // error is left behind; a context the library does not know is asked and its
 // error, if any, taken back.
-bool unpackBufferBound()
+bool unpackBufferBound(HGLRC current)
 {
-    if (wglGetCurrentContext() == nullptr) {
+    if (current == nullptr) {
         return false;
     }
     ExtensionManager const* manager = nullptr;
@@ -100,26 +100,67 @@ bool unpackBufferBound()
     return binding != 0;
 }
 
-// The bytes GL reads for a width x height image under the current unpack
-// state, from the pixels address to the last byte read.
-std::int64_t unpackedSize(int width, int height, unsigned int pixelBytes)
+// The unpack parameters that change which bytes GL reads for an image and
+// how: read from GL at the call (the defaults when no context is current),
+// so that the replay, whatever its own state, reads the recorded bytes as GL
+// read them.
+struct UnpackState {
+    GLint swapBytes = GL_FALSE, lsbFirst = GL_FALSE, rowLength = 0, skipRows = 0, skipPixels = 0, alignment = 4;
+};
+
+UnpackState currentUnpackState(HGLRC current)
+{
+    UnpackState state;
+    if (current != nullptr) {
+        glGetIntegerv(GL_UNPACK_SWAP_BYTES, &state.swapBytes);
+        glGetIntegerv(GL_UNPACK_LSB_FIRST, &state.lsbFirst);
+        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &state.rowLength);
+        glGetIntegerv(GL_UNPACK_SKIP_ROWS, &state.skipRows);
+        glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &state.skipPixels);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &state.alignment);
+    }
+    return state;
+}
+
+// The largest width or height GL takes for an image without its border, asked
+// once per context (and per thread, so no lock is needed); no limit without a
+// current context, where GL reads nothing.
+std::int64_t maxTextureSize(HGLRC current)
+{
+    thread_local HGLRC asked = nullptr;
+    thread_local GLint size = 0;
+    if (current == nullptr) {
+        return kMaxRecord;
+    }
+    if (current != asked) {
+        size = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        asked = current;
+    }
+    return size;
+}
+
+// The bytes GL reads for a width x height image under the unpack state, from
+// the pixels address to the last byte read; above kMaxRecord (which the
+// arithmetic never overflows past) when they do not fit a record.
+std::int64_t unpackedSize(UnpackState const& state, int width, int height, unsigned int pixelBytes)
 {
     if (width == 0 || height == 0) {
         return 0;
     }
-    GLint alignment = 4, rowLength = 0, skipPixels = 0, skipRows = 0;
-    if (wglGetCurrentContext() != nullptr) {
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
-        glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &skipPixels);
-        glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skipRows);
-    }
-    if (alignment < 1) {
-        alignment = 1;
-    }
-    std::int64_t const pixelsPerRow = rowLength > 0 ? rowLength : width;
+    // GL refuses negative values and alignments other than 1, 2, 4 and 8.
+    std::int64_t const alignment = state.alignment < 1 ? 1 : state.alignment;
+    std::int64_t const pixelsPerRow = state.rowLength > 0 ? state.rowLength : width;
+    std::int64_t const skipRows = state.skipRows > 0 ? state.skipRows : 0;
+    std::int64_t const skipPixels = state.skipPixels > 0 ? state.skipPixels : 0;
+    // Each factor is below 2^36, the products below 2^63.
     std::int64_t const row = (pixelsPerRow * pixelBytes + alignment - 1) / alignment * alignment;
-    return (std::int64_t(skipRows) + height - 1) * row + (std::int64_t(skipPixels) + width) * pixelBytes;
+    std::int64_t const last = (skipPixels + width) * pixelBytes;
+    std::int64_t const rows = skipRows + height - 1;
+    if (rows > 0 && row > (kMaxRecord - last) / rows) {
+        return kMaxRecord + 1;
+    }
+    return rows * row + last;
 }
 
 } // namespace
@@ -171,10 +212,10 @@ void OpenGLRekorder::unsupported(recordform::Line& out, char const* name)
     recordform::literal(out, ") with pointer parameter requires a specialized implementation!\");\n");
 }
 
-std::uint32_t OpenGLRekorder::record(void const* data, std::uint32_t size)
+std::uint64_t OpenGLRekorder::record(void const* data, std::uint32_t size)
 {
-    std::uint32_t const offset = binaryOffset_;
-    binaryOffset_ += 4 + size;  // counted whether or not the stream takes the bytes
+    std::uint64_t const offset = binaryOffset_;
+    binaryOffset_ += 4 + std::uint64_t(size);  // counted whether or not the stream takes the bytes
     binaryOut_->write(reinterpret_cast<char const*>(&size), sizeof size);
     if (size != 0) {
         binaryOut_->write(static_cast<char const*>(data), static_cast<std::streamsize>(size));
@@ -188,9 +229,9 @@ bool OpenGLRekorder::beginRecordBlock(recordform::Line& out, char const* name, v
         unsupported(out, name);
         return false;
     }
-    std::uint32_t const offset = record(data, static_cast<std::uint32_t>(size));
+    std::uint64_t const offset = record(data, static_cast<std::uint32_t>(size));
     recordform::literal(out, "{\n    pBinaryInputStream->seekg(");
-    recordform::unsignedInt(out, offset);
+    recordform::number(out, offset);
     recordform::literal(out, ");\n");
     // The size the replay must find in the record's size field: a damaged
     // record stops the replay before its call.
@@ -405,10 +446,11 @@ int OpenGLRekorder::cgmGetUniformLocationARB(char const* file, unsigned int line
 
 void OpenGLRekorder::textureImage(char const* file, unsigned int line, char const* name, int const (&arguments)[5],
                                   unsigned int target, unsigned int format, unsigned int type, void const* pixels,
-                                  int width, int height)
+                                  int level, int border, int width, int height)
 {
     recordform::Block out(*out_);
-    if (unpackBufferBound()) {
+    HGLRC const current = wglGetCurrentContext();  // none: GL's defaults, no limits
+    if (unpackBufferBound(current)) {
         unsupported(out, name);
         return;
     }
@@ -441,13 +483,43 @@ void OpenGLRekorder::textureImage(char const* file, unsigned int line, char cons
         recordform::literal(out, ").\");\n");
         return;
     }
-    if (width < 0 || height < 0) {
+    // A call GL refuses without reading the pixels is not read either.
+    if (width < 0 || height < 0 || level < 0 || (border != 0 && border != 1)) {
         unsupported(out, name);
         return;
     }
-    if (!beginRecordBlock(out, name, pixels, unpackedSize(width, height, pixelBytes))) {
+    std::int64_t const maxSize = maxTextureSize(current) + 2 * border;
+    if (width > maxSize || height > maxSize) {
+        unsupported(out, name);
         return;
     }
+    UnpackState const state = currentUnpackState(current);
+    if (!beginRecordBlock(out, name, pixels, unpackedSize(state, width, height, pixelBytes))) {
+        return;
+    }
+    if (state.swapBytes == 0 && state.lsbFirst == 0 && state.rowLength == 0 && state.skipRows == 0
+        && state.skipPixels == 0) {
+        // The common case, rows as wide as the image and nothing skipped, in one piece.
+        recordform::literal(out, "    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);\n"
+                                 "    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);\n"
+                                 "    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);\n"
+                                 "    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);\n"
+                                 "    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0");
+    } else {
+        recordform::literal(out, "    glPixelStorei(GL_UNPACK_SWAP_BYTES, ");
+        recordform::boolean(out, static_cast<unsigned char>(state.swapBytes != 0));
+        recordform::literal(out, ");\n    glPixelStorei(GL_UNPACK_LSB_FIRST, ");
+        recordform::boolean(out, static_cast<unsigned char>(state.lsbFirst != 0));
+        recordform::literal(out, ");\n    glPixelStorei(GL_UNPACK_ROW_LENGTH, ");
+        recordform::signedInt(out, state.rowLength);
+        recordform::literal(out, ");\n    glPixelStorei(GL_UNPACK_SKIP_ROWS, ");
+        recordform::signedInt(out, state.skipRows);
+        recordform::literal(out, ");\n    glPixelStorei(GL_UNPACK_SKIP_PIXELS, ");
+        recordform::signedInt(out, state.skipPixels);
+    }
+    recordform::literal(out, ");\n    glPixelStorei(GL_UNPACK_ALIGNMENT, ");
+    recordform::signedInt(out, state.alignment);
+    recordform::literal(out, ");\n");
     recordform::literal(out, "    ");
     recordform::text(out, name);
     recordform::literal(out, "(");
@@ -462,7 +534,7 @@ void OpenGLRekorder::cgmTexImage2D(char const* file, unsigned int line, unsigned
 {
     OpenGLInterceptor& below = nextInterceptor();
     int const arguments[5] = {level, internalformat, width, height, border};
-    textureImage(file, line, "glTexImage2D", arguments, target, format, type, pixels, width, height);
+    textureImage(file, line, "glTexImage2D", arguments, target, format, type, pixels, level, border, width, height);
     below.cgmTexImage2D(file, line, target, level, internalformat, width, height, border, format, type, pixels);
 }
 
@@ -471,8 +543,10 @@ void OpenGLRekorder::cgmTexSubImage2D(char const* file, unsigned int line, unsig
                                       unsigned int type, void const* pixels)
 {
     OpenGLInterceptor& below = nextInterceptor();
+    // The texture's own size is not asked: a border of 1, the widest GL
+    // allows, bounds the sub-image.
     int const arguments[5] = {level, xoffset, yoffset, width, height};
-    textureImage(file, line, "glTexSubImage2D", arguments, target, format, type, pixels, width, height);
+    textureImage(file, line, "glTexSubImage2D", arguments, target, format, type, pixels, level, 1, width, height);
     below.cgmTexSubImage2D(file, line, target, level, xoffset, yoffset, width, height, format, type, pixels);
 }
 
@@ -506,7 +580,7 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
         unsupported(out, name);
         return;
     }
-    std::uint32_t const first = binaryOffset_;
+    std::uint64_t const first = binaryOffset_;
     for (int i = 0; i < count; ++i) {
         record(strings[i], static_cast<std::uint32_t>(sizeOf(i)));
     }
@@ -526,7 +600,7 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
         recordform::literal(out, ", (const GLchar **)data, ");
     };
     recordform::literal(out, "{\n    pBinaryInputStream->seekg(");
-    recordform::unsignedInt(out, first);
+    recordform::number(out, first);
     recordform::literal(out, ");\n    char *data[");
     writeCount();
     recordform::literal(out, "];\n    std::vector<GLint> lengths_data;\n    if (");
@@ -843,9 +917,8 @@ void OpenGLRekorder::attachedObjects(char const* file, unsigned int line, char c
         unsupported(out, name);
         return;
     }
-    recordform::literal(out, "{\n    GLsizei count[");
-    recordform::signedInt(out, maxCount);
-    recordform::literal(out, "];\n    GLuint ");
+    // GL writes one count, whatever maxCount is (0 asks for the count alone).
+    recordform::literal(out, "{\n    GLsizei count;\n    GLuint ");
     recordform::text(out, array);
     recordform::literal(out, "[");
     recordform::signedInt(out, maxCount);
@@ -859,7 +932,7 @@ void OpenGLRekorder::attachedObjects(char const* file, unsigned int line, char c
     }
     recordform::separator(out);
     recordform::signedInt(out, maxCount);
-    recordform::literal(out, ", &count[0], &");
+    recordform::literal(out, ", &count, &");
     recordform::text(out, array);
     recordform::literal(out, "[0]");
     closeBlock(out, file, line);
@@ -917,8 +990,9 @@ void OpenGLRekorder::cgmGetProgramInfoLog(char const* file, unsigned int line, u
         if (bufSize < 0) {
             unsupported(out, "glGetProgramInfoLog");
         } else {
+            // One char at least: &data[0] of an empty vector is no address.
             recordform::literal(out, "{\n    std::vector<char> data(");
-            recordform::signedInt(out, bufSize);
+            recordform::signedInt(out, bufSize > 0 ? bufSize : 1);
             recordform::literal(out, ");\n    glGetProgramInfoLog(");
             recordform::unsignedInt(out, program);
             recordform::separator(out);

@@ -29,9 +29,12 @@ class Line;
 // Whatever the caller passes, the text compiles and the replay reads only
 // recorded data: numbers are written in one fixed form whatever the stream's
 // settings, and a call whose data cannot be read safely (a negative count, a
-// null array, pixels in a bound unpack buffer) is written as the unsupported
-// marker. Order in every entry: records, text, then the call. Nothing is
-// flushed or allocated; the streams belong to the client.
+// null array, pixels in a bound unpack buffer, a texture image GL refuses
+// without reading it) is written as the unsupported marker. A texture block
+// sets the unpack state of the call before it, so the replay reads its
+// record as GL read the caller's pixels. Order in every entry: records, text,
+// then the call. Nothing is flushed or allocated; the streams belong to the
+// client.
 //
 // The chain serves every thread, so calls of several threads pass one
 // recorder at once: an entry writes its records and its statement or block
@@ -85,7 +88,7 @@ private:
     static void unsupported(recordform::Line& out, char const* name);
 
     // Writes one record and returns its offset.
-    std::uint32_t record(void const* data, std::uint32_t size);
+    std::uint64_t record(void const* data, std::uint32_t size);
     // The record of `size` bytes at `data` and the block's opening lines up
     // to the data; false, with the marker written instead, when the size is
     // negative or too large, or the data are missing.
@@ -102,7 +105,7 @@ private:
                          bool handle, char const* uniform);
     void textureImage(char const* file, unsigned int line, char const* name, int const (&arguments)[5],
                       unsigned int target, unsigned int format, unsigned int type, void const* pixels,
-                      int width, int height);
+                      int level, int border, int width, int height);
     void shaderSource(char const* file, unsigned int line, char const* name, unsigned int shader,
                       bool handle, int count, char const* const* strings, int const* lengths);
     static void inlineValues(recordform::Line& out, float const* values, int count, bool readable);
@@ -121,7 +124,8 @@ private:
 
     std::ostream* out_;
     std::ostream* binaryOut_;
-    std::uint32_t binaryOffset_;
+    // Counted in 64 bits: a recording may hold more than 4 GiB of records.
+    std::uint64_t binaryOffset_;
     bool writeSourceComments_;
 };
 

@@ -187,13 +187,14 @@ inline void readable(Out& out, double value)
     put(out, numbertext::floatingFast(value));
 }
 
-// A float or double that stands in code: a non-finite value as the
-// expression that compiles to it, since "inf" and "nan" are not literals.
+// A float or double that stands in code, as the text that compiles to the
+// same value bit for bit (six digits where they do); a non-finite value as
+// the expression that compiles to it, since "inf" and "nan" are not literals.
 template <class Out>
 inline void floatingCode(Out& out, double value, bool isFloat)
 {
     if (std::isfinite(value)) {
-        readable(out, value);
+        put(out, isFloat ? numbertext::exactFloating(static_cast<float>(value)) : numbertext::exactFloating(value));
         return;
     }
     if (std::signbit(value)) {
@@ -236,18 +237,26 @@ inline void plainDouble(Out& out, double value)
     floatingCode(out, value, false);
 }
 
-// W: the low 32 bits of a 64-bit size or offset, read as a signed int.
+// W: a 64-bit size or offset, whole. The lowest value as an expression: its
+// magnitude alone is no signed literal.
 template <class Out>
-inline void low32(Out& out, std::int64_t value)
+inline void signed64(Out& out, std::int64_t value)
 {
-    number(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+    if (value == INT64_MIN) {
+        literal(out, "(-9223372036854775807 - 1)");
+        return;
+    }
+    number(out, value);
 }
 
-// Q
+// Q: from 2^63 up with the unsigned suffix, which no signed type holds.
 template <class Out>
 inline void unsigned64(Out& out, std::uint64_t value)
 {
     number(out, value);
+    if (value > static_cast<std::uint64_t>(INT64_MAX)) {
+        literal(out, "u");
+    }
 }
 
 // C: a byte as its number, never as a character.

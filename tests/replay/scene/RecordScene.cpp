@@ -6,10 +6,16 @@
 //                                  data; writes scene.cpp, scene.bin and the
 //                                  window's pixels as scene.rgba (64 x 64
 //                                  RGBA, rows bottom up), read directly
+//   record_scene <case> <folder>   one of the drawing cases below, each
+//                                  what the scene leaves out (state set
+//                                  outside the chain, exact doubles); writes
+//                                  <case>.cpp, <case>.bin and <case>.rgba
 //   record_scene entries <folder>  one call of every entry with harmless
 //                                  arguments, recorded above an interceptor
 //                                  that calls no GL; writes entries.cpp and
 //                                  entries.bin, for a compile check
+//   record_scene values <folder>   the 64-bit values whose text must compile
+//                                  cleanly (values.cpp, values.bin), likewise
 //
 // Exits with 1 and a message when anything fails.
 
@@ -20,6 +26,7 @@
 #include "zyr_ogl/extensionator/windows/wglInterceptor.h"
 #include "zyr_ogl/extensionator/windows/wglRekorder.h"
 #include "zyr_ogl/ogl/ContextWrapped.h"
+#include "zyr_ogl/ogl/PixelUnpackParameters.h"
 #include "zyr_core/CoreLibrary.h"
 #include "zyr_core/Exception.h"
 #include "zyr_replay/Replay.h"
@@ -35,6 +42,8 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -213,12 +222,16 @@ void drawScene(OpenGLInterceptor& gl)
         throw std::runtime_error("the scene's state queries answered wrongly");
 }
 
-int recordScene(std::string const& folder)
+// A recording of `draw` through the chain, with `before` made on GL
+// directly while the context is current and before the recorder is pushed;
+// it must draw at least `colours` colours.
+int recordScene(std::string const& folder, std::string const& name, void (*before)(),
+                void (*draw)(OpenGLInterceptor&), std::size_t minimumColours)
 {
     ZYR::Core::Library::initialize();
     ZYR::OGL::Library::initialize(ZYR::OGL::Library::InitOptions());
-    std::ofstream text(folder + "/scene.cpp", std::ios::binary | std::ios::trunc);
-    std::ofstream binary(folder + "/scene.bin", std::ios::binary | std::ios::trunc);
+    std::ofstream text(folder + "/" + name + ".cpp", std::ios::binary | std::ios::trunc);
+    std::ofstream binary(folder + "/" + name + ".bin", std::ios::binary | std::ios::trunc);
     HWND const window = createWindow();
     HDC const dc = GetDC(window);
     std::vector<unsigned char> pixels(kSize * kSize * 4);
@@ -231,9 +244,11 @@ int recordScene(std::string const& folder)
             throw std::runtime_error("no context for the scene");
         {
             ZYR::OGL::ContextWrapped wrapped(dc, rc, window);
+            if (before != nullptr)
+                before();
             OpenGLRekorder recorder(text, binary, nullptr, true);
             OpenGLInterceptor::Instance()->addInterceptor(&recorder);
-            drawScene(*OpenGLInterceptor::Instance());
+            draw(*OpenGLInterceptor::Instance());
             OpenGLInterceptor::Instance()->popInterceptor();
             glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         }
@@ -253,14 +268,146 @@ int recordScene(std::string const& folder)
         if (std::find(colours.begin(), colours.end(), colour) == colours.end())
             colours.push_back(colour);
     }
-    if (colours.size() < 10)
-        throw std::runtime_error("the scene drew only " + std::to_string(colours.size()) + " colours");
-    std::ofstream(folder + "/scene.rgba", std::ios::binary | std::ios::trunc)
+    if (colours.size() < minimumColours)
+        throw std::runtime_error(name + " drew only " + std::to_string(colours.size()) + " colours");
+    std::ofstream(folder + "/" + name + ".rgba", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<char const*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
     ZYR::OGL::Library::terminate();
     ZYR::Core::Library::terminate();
     return text && binary ? 0 : 1;
 }
+
+// ---------------------------------------------------------------------------
+// Drawing cases: what a recording must carry beyond the calls it sees.
+
+// A fixed-function quad over most of the window showing the bound texture.
+void showTexture(OpenGLInterceptor& gl)
+{
+    gl.cgmTexParameteri(F, __LINE__, GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.cgmTexParameteri(F, __LINE__, GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.cgmEnable(F, __LINE__, GL_TEXTURE_2D);
+    gl.cgmTexEnvi(F, __LINE__, GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    gl.cgmBegin(F, __LINE__, GL_QUADS);
+    float const corners[4][2] = {{-0.875f, -0.75f}, {0.875f, -0.75f}, {0.875f, 0.75f}, {-0.875f, 0.75f}};
+    float const coordinates[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        gl.cgmTexCoord2f(F, __LINE__, coordinates[i][0], coordinates[i][1]);
+        gl.cgmVertex2f(F, __LINE__, corners[i][0], corners[i][1]);
+    }
+    gl.cgmEnd(F, __LINE__);
+    gl.cgmDisable(F, __LINE__, GL_TEXTURE_2D);
+}
+
+void clearWindow(OpenGLInterceptor& gl)
+{
+    gl.cgmViewport(F, __LINE__, 0, 0, kSize, kSize);
+    gl.cgmClearColor(F, __LINE__, 0.1f, 0.2f, 0.3f, 1.0f);
+    gl.cgmClear(F, __LINE__, GL_COLOR_BUFFER_BIT);
+}
+
+std::vector<unsigned char> pattern(std::size_t size, unsigned step)
+{
+    std::vector<unsigned char> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<unsigned char>(step * i + 11);
+    return bytes;
+}
+
+// A 7 x 5 RGB texture uploaded after the library's own unpack parameters
+// were applied with GL directly (rows of 21 bytes at an alignment of 1, which
+// GL's default of 4 would read as rows of 24), then a sub-image out of a
+// wider client image; then the queries whose storage GL writes one count
+// into and whose log is asked for with no room.
+void drawUnpackApplied(OpenGLInterceptor& gl)
+{
+    clearWindow(gl);
+    GLuint texture = 0;
+    gl.cgmGenTextures(F, __LINE__, 1, &texture);
+    gl.cgmBindTexture(F, __LINE__, GL_TEXTURE_2D, texture);
+    ZYR::OGL::PixelUnpackParameters unpack;
+    unpack.apply();
+    std::vector<unsigned char> const image = pattern(7 * 5 * 3, 37);
+    gl.cgmTexImage2D(F, __LINE__, GL_TEXTURE_2D, 0, GL_RGB8, 7, 5, 0, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+    unpack.setRowLength(9);
+    unpack.setSkipPixels(2);
+    unpack.setSkipRows(1);
+    unpack.apply();
+    std::vector<unsigned char> const part = pattern(9 * 4 * 3, 53);
+    gl.cgmTexSubImage2D(F, __LINE__, GL_TEXTURE_2D, 0, 1, 1, 4, 3, GL_RGB, GL_UNSIGNED_BYTE, part.data());
+    ZYR::OGL::PixelUnpackParameters().apply();
+    showTexture(gl);
+
+    GLuint const program = gl.cgmCreateProgram(F, __LINE__);
+    GLsizei count = -1;
+    gl.cgmGetAttachedShaders(F, __LINE__, program, 0, &count, nullptr);
+    char log[1] = {'x'};
+    gl.cgmGetProgramInfoLog(F, __LINE__, program, 0, nullptr, log);
+    gl.cgmDeleteProgram(F, __LINE__, program);
+    if (count != 0)
+        throw std::runtime_error("a new program has attached shaders");
+}
+
+// Unpack state set before the recorder was pushed: rows of 8 pixels at an
+// alignment of 2, one row and one pixel skipped, bytes swapped (which turns
+// each packed pixel around).
+void unpackBeforePush()
+{
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_TRUE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 8);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 1);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+}
+
+void drawUnpackBeforePush(OpenGLInterceptor& gl)
+{
+    clearWindow(gl);
+    GLuint texture = 0;
+    gl.cgmGenTextures(F, __LINE__, 1, &texture);
+    gl.cgmBindTexture(F, __LINE__, GL_TEXTURE_2D, texture);
+    std::vector<unsigned char> const image = pattern((1 + 5 - 1) * 8 * 4 + (1 + 7) * 4, 29);
+    gl.cgmTexImage2D(F, __LINE__, GL_TEXTURE_2D, 0, GL_RGBA8, 7, 5, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8,
+                     image.data());
+    showTexture(gl);
+}
+
+// Map coordinates: a projection a few units wide a million units out, and
+// quads placed to the unit fraction there, in colours of full precision.
+void drawMapDoubles(OpenGLInterceptor& gl)
+{
+    clearWindow(gl);
+    gl.cgmMatrixMode(F, __LINE__, GL_PROJECTION);
+    gl.cgmLoadIdentity(F, __LINE__);
+    gl.cgmOrtho(F, __LINE__, 1000000.0, 1000064.0, 2000000.0, 2000064.0, -1.0, 1.0);
+    gl.cgmMatrixMode(F, __LINE__, GL_MODELVIEW);
+    gl.cgmLoadIdentity(F, __LINE__);
+    gl.cgmTranslated(F, __LINE__, 0.5, 0.25, 0.0);
+    double const x[4] = {1000003.25, 1000017.5, 1000031.75, 1000046.125};
+    double const y[4] = {2000004.5, 2000019.25, 2000033.0, 2000047.875};
+    for (int i = 0; i < 4; ++i) {
+        gl.cgmColor3d(F, __LINE__, 0.123456789 * (i + 1), 0.987654321 - 0.2 * i, 1.0 / 3.0);
+        gl.cgmBegin(F, __LINE__, GL_QUADS);
+        gl.cgmVertex2d(F, __LINE__, x[i], y[i]);
+        gl.cgmVertex2d(F, __LINE__, x[i] + 13.3, y[i]);
+        gl.cgmVertex2d(F, __LINE__, x[i] + 13.3, y[i] + 11.7);
+        gl.cgmVertex2d(F, __LINE__, x[i], y[i] + 11.7);
+        gl.cgmEnd(F, __LINE__);
+    }
+}
+
+struct DrawingCase {
+    char const* name;
+    void (*before)();
+    void (*draw)(OpenGLInterceptor&);
+    std::size_t minimumColours;
+};
+
+DrawingCase const kDrawingCases[] = {
+    {"scene", nullptr, drawScene, 10},
+    {"unpack_applied", nullptr, drawUnpackApplied, 20},
+    {"unpack_before_push", unpackBeforePush, drawUnpackBeforePush, 20},
+    {"map_doubles", nullptr, drawMapDoubles, 5},
+};
 
 // ---------------------------------------------------------------------------
 // Every entry once.
@@ -290,6 +437,7 @@ std::uint64_t argument(char const* entry, std::string const& form, unsigned i)
     if (form == "E") return image && i == 7 ? GL_UNSIGNED_BYTE : GL_RGBA;
     if (form == "B") return 1;
     if (form == "U" || form == "H") return 3;
+    if (form == "I" && image && i == 5 && std::strcmp(entry, "glTexImage2D") == 0) return 0;  // the border
     if (form == "I" || form == "S" || form == "US" || form == "C") return 2;
     if (form == "F" || form == "FP") return rec::toBits(0.5f);
     if (form == "D") return rec::toBits(0.25);
@@ -316,16 +464,47 @@ int recordEntries(std::string const& folder)
     return text && binary ? 0 : 1;
 }
 
+// The values whose text is the edge of its type: unsigned 64-bit values
+// from 2^63, the lowest and highest 64-bit sizes and offsets.
+int recordValues(std::string const& folder)
+{
+    std::ofstream text(folder + "/values.cpp", std::ios::binary | std::ios::trunc);
+    std::ofstream binary(folder + "/values.bin", std::ios::binary | std::ios::trunc);
+    rec::RecordingInterceptor below;
+    OpenGLRekorder recorder(text, binary, &below, true);
+    std::uint64_t const unsignedValues[] = {0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 0xFFFFFFFFFFFFFFFFull};
+    for (std::uint64_t value : unsignedValues) {
+        recorder.cgmUniformui64NV(F, __LINE__, 2, value);
+        recorder.cgmProgramUniformui64NV(F, __LINE__, 3, 2, value);
+        recorder.cgmBufferAddressRangeNV(F, __LINE__, 0x8F20, 1, value, 16);
+    }
+    std::int64_t const signedValues[] = {std::numeric_limits<std::int64_t>::min(), -2147483649LL, -2147483648LL,
+                                         2147483648LL, std::numeric_limits<std::int64_t>::max()};
+    for (std::int64_t value : signedValues) {
+        recorder.cgmBindBufferRange(F, __LINE__, GL_ARRAY_BUFFER, 0, 1, value, value);
+        recorder.cgmFlushMappedBufferRange(F, __LINE__, GL_ARRAY_BUFFER, value, value);
+    }
+    return text && binary ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "scene") != 0 && std::strcmp(argv[1], "entries") != 0)) {
-        std::fprintf(stderr, "usage: record_scene scene|entries <folder>\n");
+    DrawingCase const* drawing = nullptr;
+    for (DrawingCase const& c : kDrawingCases) {
+        if (argc == 3 && std::strcmp(argv[1], c.name) == 0)
+            drawing = &c;
+    }
+    if (argc != 3 || (drawing == nullptr && std::strcmp(argv[1], "entries") != 0
+                      && std::strcmp(argv[1], "values") != 0)) {
+        std::fprintf(stderr, "usage: record_scene <drawing case>|entries|values <folder>\n");
         return 2;
     }
     try {
-        return std::strcmp(argv[1], "scene") == 0 ? recordScene(argv[2]) : recordEntries(argv[2]);
+        if (drawing != nullptr)
+            return recordScene(argv[2], drawing->name, drawing->before, drawing->draw, drawing->minimumColours);
+        return std::strcmp(argv[1], "entries") == 0 ? recordEntries(argv[2]) : recordValues(argv[2]);
     } catch (ZYR::ExceptionBase const& e) {
         std::fprintf(stderr, "record_scene: %s\n", e.what());
     } catch (std::exception const& e) {

@@ -8,7 +8,9 @@
 #include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 #include <streambuf>
@@ -80,10 +82,25 @@ private:
 
 enum class Writer { Tracer, Recorder };
 
+// A finite float or double as recorded code holds it: six digits where they
+// read back as the value (a float's through a double, as a compiler reads
+// it), otherwise the shortest text.
+template <class T>
+std::string inCode(T value)
+{
+    std::string const six = streamed(value);
+    if (static_cast<T>(std::strtod(six.c_str(), nullptr)) == value) {
+        return six;
+    }
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general).ptr);
+}
+
 // The text of one argument, from its form letter and its bits, as the tracer
 // writes it, or as the recorder does (whose text is code: a token without a
 // name and a byte are numbers there, and a pointer or a name text never
-// stands in a statement).
+// stands in a statement, a 64-bit value is whole and a double or a plain
+// float reads back as itself).
 inline std::string formText(std::string const& form, std::uint64_t bits, Writer writer = Writer::Tracer,
                             bool signedByte = false)
 {
@@ -94,14 +111,19 @@ inline std::string formText(std::string const& form, std::uint64_t bits, Writer 
     if (form == "B") return boolToString(static_cast<unsigned char>(bits));
     if (form == "U") return std::to_string(low);
     if (form == "H") return "(GLhandleARB)" + std::to_string(low);
-    if (form == "I" || form == "W") return std::to_string(static_cast<std::int32_t>(low));
+    if (form == "I" || (form == "W" && !recorder)) return std::to_string(static_cast<std::int32_t>(low));
+    if (form == "W") return std::to_string(static_cast<std::int64_t>(bits));
     if (form == "S") return std::to_string(static_cast<std::int16_t>(bits));
     if (form == "US") return std::to_string(static_cast<std::uint16_t>(bits));
     if (form == "F") return "makeFloat(" + std::to_string(static_cast<std::int32_t>(low)) + ") /* "
                             + streamed(rec::fromBits<float>(bits)) + " */";
+    if (form == "FP" && recorder) return inCode(rec::fromBits<float>(bits));
+    if (form == "D" && recorder) return inCode(rec::fromBits<double>(bits));
     if (form == "FP") return streamed(rec::fromBits<float>(bits));
+    if (form == "FP" && recorder) return inCode(rec::fromBits<float>(bits));
+    if (form == "D" && recorder) return inCode(rec::fromBits<double>(bits));
     if (form == "D") return streamed(rec::fromBits<double>(bits));
-    if (form == "Q") return std::to_string(bits);
+    if (form == "Q") return std::to_string(bits) + (recorder && bits >> 63 ? "u" : "");
     if (form == "C") {
         if (!recorder) return std::string(1, static_cast<char>(bits));
         return signedByte ? std::to_string(static_cast<std::int8_t>(bits)) : std::to_string(static_cast<std::uint8_t>(bits));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <locale>
 #include <random>
 #include <sstream>
 #include <string>
@@ -166,6 +167,113 @@ TEST(NumberText, FloatingFastIsTheSameInEveryRoundingMode)
         }
         std::fesetround(original);
         EXPECT_EQ(0u, mismatches) << "rounding mode " << mode << ": " << first;
+    }
+}
+
+// Recorded code: a float or double reads back bit for bit (a float through a
+// double, as a compiler reads its literal), as the six-digit text where that
+// does, otherwise as the shortest text that does.
+struct CodeCase {
+    double value;
+    bool isFloat;
+    char const* text;
+};
+
+float floatOfBits(std::uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+std::string exactText(double value, bool isFloat)
+{
+    return isFloat ? str(ZYR::OGL::numbertext::exactFloating(static_cast<float>(value)))
+                   : str(ZYR::OGL::numbertext::exactFloating(value));
+}
+
+// The value a compiler gives the text as a literal of the parameter's type.
+bool readsBack(std::string const& text, double value, bool isFloat)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double back = 0;
+    in >> back;
+    if (isFloat) {
+        float const f = static_cast<float>(back), expected = static_cast<float>(value);
+        return std::memcmp(&f, &expected, sizeof f) == 0;
+    }
+    return std::memcmp(&back, &value, sizeof back) == 0;
+}
+
+TEST(NumberText, CodeTextReadsBackBitForBit)
+{
+    CodeCase const cases[] = {
+        {0.5, false, "0.5"},
+        {-0.0, false, "-0"},
+        {0.1, false, "0.1"},
+        {123456.0, false, "123456"},
+        {1000000.0, false, "1e+06"},
+        {1000064.0, false, "1.000064e+06"},
+        {1000000.5, false, "1.0000005e+06"},
+        {0.123456789, false, "0.123456789"},
+        {1.0 / 3.0, false, "0.3333333333333333"},
+        {std::numeric_limits<double>::denorm_min(), false, "4.94066e-324"},
+        {-std::numeric_limits<double>::max(), false, "-1.7976931348623157e+308"},
+        {-std::numeric_limits<double>::min(), false, "-2.2250738585072014e-308"},
+        {0.1f, true, "0.1"},
+        {1234567.0f, true, "1.234567e+06"},
+        {16777216.0f, true, "1.6777216e+07"},
+        {std::numeric_limits<float>::max(), true, "3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), true, "1.4013e-45"},
+        // Its shortest text, "7.038531e-26", read as a double, rounds to
+        // the next float: nine digits do not.
+        {floatOfBits(363742205u), true, "7.03853069e-26"},
+    };
+    for (CodeCase const& c : cases) {
+        EXPECT_EQ(c.text, exactText(c.value, c.isFloat)) << c.text;
+        EXPECT_TRUE(readsBack(c.text, c.value, c.isFloat)) << c.text;
+    }
+    // Random bit patterns, in every rounding mode (the text is the same; the
+    // compiler reads it to nearest).
+    std::mt19937_64 random(17);
+    std::vector<double> doubles;
+    std::vector<float> floats;
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t const bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        float const f = floatOfBits(static_cast<std::uint32_t>(bits));
+        if (std::isfinite(d))
+            doubles.push_back(d);
+        if (std::isfinite(f))
+            floats.push_back(f);
+    }
+    std::vector<std::string> expected;
+    for (double d : doubles) {
+        std::string const text = exactText(d, false);
+        std::string const six = str(ZYR::OGL::numbertext::floating(d));
+        ASSERT_TRUE(readsBack(text, d, false)) << text;
+        ASSERT_EQ(readsBack(six, d, false), text == six) << text;
+        expected.push_back(text);
+    }
+    for (float f : floats) {
+        std::string const text = exactText(f, true);
+        std::string const six = str(ZYR::OGL::numbertext::floating(f));
+        ASSERT_TRUE(readsBack(text, f, true)) << text;
+        ASSERT_EQ(readsBack(six, f, true), text == six) << text;
+        expected.push_back(text);
+    }
+    int const original = std::fegetround();
+    for (int mode : {FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD}) {
+        ASSERT_EQ(0, std::fesetround(mode));
+        std::size_t mismatches = 0, i = 0;
+        for (double d : doubles)
+            mismatches += exactText(d, false) != expected[i++];
+        for (float f : floats)
+            mismatches += exactText(f, true) != expected[i++];
+        std::fesetround(original);
+        EXPECT_EQ(0u, mismatches) << "rounding mode " << mode;
     }
 }
 

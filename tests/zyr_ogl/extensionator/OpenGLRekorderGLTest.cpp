@@ -1,13 +1,16 @@
 // The recorder on the real chain: pushed above the error checker on a current
 // context, a texture upload records exactly the bytes GL reads under the
-// unpack state, pixels in a bound unpack buffer are never read as an
-// address, and a call GL refuses is recorded before the checker's exception.
+// unpack state and sets that state in its block, pixels GL would not read
+// (in a bound unpack buffer, past the device's largest texture, beyond what a
+// record holds) are never read, and a call GL refuses is recorded before the
+// checker's exception.
 
 #include "zyr_ogl/extensionator/OpenGLRekorder.h"
 
 #include "../ogl/WrapperTestSupport.h"
 #include "zyr_ogl/ExceptionOGL.h"
 #include "zyr_ogl/extensionator/OpenGLInterceptor.h"
+#include "zyr_ogl/extensionator/testing/RecordingInterceptor.h"
 
 #include <gtest/gtest.h>
 #include <GL/gl.h>
@@ -92,6 +95,102 @@ TEST_F(RecordedScene, ATextureRecordHoldsTheBytesGLReadsUnderTheUnpackState)
         EXPECT_EQ(c.expected, recordSize(before));
         EXPECT_EQ(std::string(pixels.begin(), pixels.begin() + c.expected), binary.str().substr(before + 4));
     }
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+// The block sets the unpack state GL read the pixels under, whoever set it
+// (here GL directly, outside the chain, as the library's wrappers do), so the
+// replay reads the record as GL read the caller's memory.
+TEST_F(RecordedScene, ATextureBlockSetsTheUnpackStateOfTheCall)
+{
+    unsigned texture = 0;
+    gl->cgmGenTextures("scene", 1, 1, &texture);
+    gl->cgmBindTexture("scene", 2, GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_TRUE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 5);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 1);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 2);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<unsigned char> pixels(4 * (5 + 5 + 2 + 3));
+    text.str("");
+    gl->cgmTexImage2D("scene", 4, GL_TEXTURE_2D, 0, GL_RGBA8, 3, 2, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8,
+                      pixels.data());
+    gl->cgmTexSubImage2D("scene", 3, GL_TEXTURE_2D, 0, 0, 0, 0, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, pixels.data());
+    std::string const state = "    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_TRUE);\n"
+                              "    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);\n"
+                              "    glPixelStorei(GL_UNPACK_ROW_LENGTH, 5);\n"
+                              "    glPixelStorei(GL_UNPACK_SKIP_ROWS, 1);\n"
+                              "    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 2);\n"
+                              "    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);\n";
+    auto const read = [](std::size_t size) {
+        return "    std::vector<char> data = OpenGLRekorderReadRecord(" + std::to_string(size) + ");\n";
+    };
+    std::string const t = text.str();
+    EXPECT_NE(std::string::npos, t.find(read(0) + state + "    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GL_RGBA, "
+                                        "GL_UNSIGNED_INT_8_8_8_8, &data[0]);\t\t// scene, line 3\n}\n"))
+        << t;
+    EXPECT_NE(std::string::npos, t.find(read(pixels.size()) + state + "    glTexImage2D(GL_TEXTURE_2D, 0, 32856, 3, 2, 0, GL_RGBA, "
+                                        "GL_UNSIGNED_INT_8_8_8_8, &data[0]);\t\t// scene, line 4\n}\n"))
+        << t;
+    EXPECT_EQ(4u + pixels.size() + 4 + 0, binary.str().size());
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+// Under an unpack state or with a size GL would not read the pixels under
+// (an image past the device's largest, a size that no record holds), nothing
+// is read: the marker, no record, and the call goes on. The recorder stands
+// above an interceptor that calls no GL, so the driver never reads past the
+// caller's small buffer either.
+struct UnreadCase {
+    GLint rowLength, skipRows, skipPixels;
+    int width, height, border;  // a border of -1: glTexSubImage2D
+};
+
+class UnreadPixels : public zyr_test::GLContextTest {
+};
+
+TEST_F(UnreadPixels, GiveTheMarkerAndNoRecord)
+{
+    GLint maximum = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximum);
+    UnreadCase const cases[] = {
+        {0x7FFFFFFF, 0x7FFFFFFF, 0, 2, 2, 0},   // rows of 8 GiB, skipped 2^31 times
+        {0, 0x7FFFFFFF, 0x7FFFFFFF, 2, 2, -1},
+        {0x40000000, 4, 0, 1, 2, 0},            // a second row 4 GiB on
+        {0, 0, 0x7FFFFFFF, 1, 1, 0},            // skipped pixels past 4 GiB
+        {0, 0, 0, maximum + 1, 1, 0},           // wider than the device's largest
+        {0, 0, 0, 1, maximum + 3, 1},           // higher, even with a border
+        {0, 0, 0, maximum + 3, 1, -1},          // a sub-image wider than any texture
+    };
+    unsigned char const pixels[16] = {};
+    for (UnreadCase const& c : cases) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, c.rowLength);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, c.skipRows);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, c.skipPixels);
+        std::ostringstream text, binary;
+        ZYR::OGL::testing::RecordingInterceptor below;
+        OpenGLRekorder recorder(text, binary, &below, true);
+        std::string name;
+        if (c.border < 0) {
+            name = "glTexSubImage2D";
+            recorder.cgmTexSubImage2D("scene", 1, GL_TEXTURE_2D, 0, 0, 0, c.width, c.height, GL_RGBA,
+                                      GL_FLOAT, pixels);
+        } else {
+            name = "glTexImage2D";
+            recorder.cgmTexImage2D("scene", 1, GL_TEXTURE_2D, 0, GL_RGBA8, c.width, c.height, c.border, GL_RGBA,
+                                   GL_FLOAT, pixels);
+        }
+        EXPECT_EQ("OpenGLRekorderUnsupported(\"Capturing an OpenGL function (" + name
+                      + ") with pointer parameter requires a specialized implementation!\");\n",
+                  text.str())
+            << c.rowLength << " " << c.skipRows << " " << c.skipPixels << " " << c.width << " " << c.height;
+        EXPECT_EQ("", binary.str());
+        EXPECT_EQ(1u, below.calls().size());
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -58,8 +60,15 @@ int const kLengthFour[1] = {4};
 int const kLengths507[3] = {5, 0, 7};
 int const kLengthMinusOne[1] = {-1};
 
+// The unpack state a texture block sets before its call: GL's defaults, which
+// a recorder without a current context takes.
+std::string const DEFAULT_UNPACK =
+    "    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);\n    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);\n"
+    "    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);\n    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);\n"
+    "    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);\n    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);\n";
+
 // A block that reads one record of `size` bytes at `offset` back.
-std::string READ_BLOCK(unsigned offset, unsigned size, std::string const& call)
+std::string READ_BLOCK(std::uint64_t offset, unsigned size, std::string const& call)
 {
     return "{\n    pBinaryInputStream->seekg(" + std::to_string(offset) + ");\n"
            "    std::vector<char> data = OpenGLRekorderReadRecord(" + std::to_string(size) + ");\n" + call + "}\n";
@@ -224,7 +233,7 @@ std::uint64_t argumentBits(char const* entry, std::string const& form, unsigned 
     if (hand) {
         bool const image = std::strncmp(entry, "glTex", 5) == 0 && std::strstr(entry, "Image2D") != nullptr;
         if (form == "E") return image && i == 7 ? 0x1401 : 0x1908;  // GL_UNSIGNED_BYTE, GL_RGBA
-        if (form == "I") return 2;
+        if (form == "I") return std::strcmp(entry, "glTexImage2D") == 0 && i == 5 ? 0 : 2;  // a border of 0
         if (form == "P") {
             bool const strings = std::strstr(entry, "ShaderSource") != nullptr && i == 2;
             return strings ? rec::toBits(static_cast<void*>(gSources)) : rec::toBits(static_cast<void*>(gBuffer));
@@ -362,6 +371,38 @@ TEST(OpenGLRekorderRecords, FollowOneAnotherAndTheOffsetKeepsCounting)
     EXPECT_EQ(recordOf(kFloats, 16) + recordOf(nullptr, 0) + recordOf(kFloats, 24), binary.str());
     EXPECT_EQ(recordOf(kNames, 4) + recordOf(kMatrix, 64), second.str());
     EXPECT_EQ(128u, nextOffset(recorder));
+}
+
+// Takes every byte and keeps none, without reading it.
+class DroppingBuffer : public std::streambuf {
+protected:
+    std::streamsize xsputn(char const*, std::streamsize n) override { return n; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+// Past 4 GiB of records the offsets count on: five records of 1 GiB of names
+// (one mapping that is never touched, so it takes no memory) into a stream
+// that drops them, then a block that names its record's offset whole.
+TEST(OpenGLRekorderRecords, OffsetsPastFourGiBAreWrittenWhole)
+{
+    constexpr std::size_t kGiB = std::size_t(1) << 30;
+    void* const names = mmap(nullptr, kGiB, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(MAP_FAILED, names);
+    DroppingBuffer dropped;
+    std::ostream binary(&dropped);
+    std::ostringstream text;
+    rec::RecordingInterceptor below;
+    OpenGLRekorder recorder(text, binary, &below);
+    for (int i = 0; i < 5; ++i) {
+        recorder.cgmDeleteTextures(F, 1, static_cast<int>(kGiB / 4), static_cast<unsigned int const*>(names));
+    }
+    munmap(names, kGiB);
+    text.str("");
+    recorder.cgmDeleteTextures(F, 2, 3, kNames);
+    EXPECT_EQ(READ_BLOCK(5 * (4 + kGiB), 12, "    glDeleteTextures(3, reinterpret_cast<const GLuint *>(&data[0]));\n"),
+              text.str());
+    EXPECT_EQ(0u, text.str().find("{\n    pBinaryInputStream->seekg(5368709140);\n"));
+    EXPECT_TRUE(binary.good());
 }
 
 // A failed binary stream takes nothing, but the offsets count on and the
@@ -515,6 +556,11 @@ std::vector<Unsafe> const unsafeCalls = {
     UNSAFE(cgmTexImage2D(F, 1, 0x0DE1, 0, 0x1908, -2, 2, 0, 0x1908, 0x1401, kPixels), "glTexImage2D")
     UNSAFE(cgmTexSubImage2D(F, 1, 0x0DE1, 0, 0, 0, 2, -1, 0x1908, 0x1401, kPixels), "glTexSubImage2D")
     UNSAFE(cgmTexImage2D(F, 1, 0x0DE1, 0, 0x1908, 0x10000, 0x10000, 0, 0x1908, 0x1406, kPixels), "glTexImage2D")
+    // Calls GL refuses without reading the pixels.
+    UNSAFE(cgmTexImage2D(F, 1, 0x0DE1, -1, 0x1908, 2, 2, 0, 0x1908, 0x1401, kPixels), "glTexImage2D")
+    UNSAFE(cgmTexImage2D(F, 1, 0x0DE1, 0, 0x1908, 2, 2, 7, 0x1908, 0x1401, kPixels), "glTexImage2D")
+    UNSAFE(cgmTexImage2D(F, 1, 0x0DE1, 0, 0x1908, 2, 2, -1, 0x1908, 0x1401, kPixels), "glTexImage2D")
+    UNSAFE(cgmTexSubImage2D(F, 1, 0x0DE1, -1, 0, 0, 2, 2, 0x1908, 0x1401, kPixels), "glTexSubImage2D")
     UNSAFE(cgmGenTextures(F, 1, -1, kOut), "glGenTextures")
     UNSAFE(cgmGenQueries(F, 1, -3, kOut), "glGenQueries")
     UNSAFE(cgmGenFramebuffersEXT(F, 1, -1, kOut), "glGenFramebuffersEXT")

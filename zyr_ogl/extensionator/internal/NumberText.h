@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ios>
+#include <limits>
 #include <locale>
 #include <ostream>
 #include <system_error>
@@ -35,7 +36,8 @@ namespace OGL {
 namespace numbertext {
 
 // Room for the longest text of any of these: a 64-bit integer with its sign
-// (20 characters) or a double such as "-2.22507e-308" (13).
+// (20 characters), a double such as "-2.22507e-308" (13) or, shortest,
+// "-2.2250738585072014e-308" (24).
 constexpr std::size_t kCapacity = 24;
 
 struct Text {
@@ -280,6 +282,91 @@ inline Text floatingFast(double value)
 {
     Text text;
     text.size = detail::floatingAt(value, text.data);
+    return text;
+}
+
+// exactFloating(): the text of a finite float or double that stands in code
+// and must read back as the same value bit for bit (a literal is read as a
+// double; one that stands for a float is then rounded to float, as a
+// compiler does with a double literal passed as a float). The six-digit
+// text above where it reads back exactly, otherwise the shortest text that
+// does (std::to_chars without a precision). The six-digit text reads back
+// exactly just when the shortest one has at most six significant digits, and
+// the two then stand for the same number.
+
+namespace detail {
+
+template <class Floating>
+inline Text shortest(Floating value)
+{
+    Text text;
+    std::to_chars_result r = std::to_chars(text.data, text.data + kCapacity, value, std::chars_format::general);
+    text.size = static_cast<std::size_t>(r.ptr - text.data);
+    return text;
+}
+
+// The digits of a number's text from its first non-zero digit to its last,
+// up to the exponent.
+inline int significantDigits(Text const& text)
+{
+    int first = -1, last = -1, index = 0;
+    for (std::size_t i = 0; i < text.size && text.data[i] != 'e'; ++i) {
+        char const c = text.data[i];
+        if (c < '0' || c > '9')
+            continue;
+        if (c != '0') {
+            if (first < 0)
+                first = index;
+            last = index;
+        }
+        ++index;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Whether the double rounds to the float to nearest, ties to even, as a
+// compiler converts a literal: compared with the midpoints to the float's
+// neighbours, which a double holds exactly, so the client's rounding mode
+// plays no part.
+inline bool roundsToFloat(double value, float target)
+{
+    double const t = target;
+    float const below = std::nextafter(target, -std::numeric_limits<float>::infinity());
+    float const above = std::nextafter(target, std::numeric_limits<float>::infinity());
+    double const low = std::isinf(below) ? t - (double(above) - t) / 2 : (double(below) + t) / 2;
+    double const high = std::isinf(above) ? t + (t - double(below)) / 2 : (t + double(above)) / 2;
+    if (value > low && value < high)
+        return true;
+    if (value != low && value != high)
+        return false;
+    std::uint32_t bits;
+    std::memcpy(&bits, &target, sizeof bits);
+    return (bits & 1u) == 0;  // a tie goes to the even one
+}
+
+} // namespace detail
+
+inline Text exactFloating(double value)
+{
+    Text const text = detail::shortest(value);
+    return detail::significantDigits(text) <= 6 ? floatingFast(value) : text;
+}
+
+inline Text exactFloating(float value)
+{
+    Text text = detail::shortest(value);
+    if (detail::significantDigits(text) <= 6)
+        text = floatingFast(value);
+    // The shortest text reads back as this float directly; read as a double
+    // first, a text next to a midpoint between two floats can round the other
+    // way. Nine digits never lie that close.
+    double back = 0;
+    std::from_chars(text.data, text.data + text.size, back);
+    if (!detail::roundsToFloat(back, value)) {
+        std::to_chars_result r =
+            std::to_chars(text.data, text.data + kCapacity, value, std::chars_format::general, 9);
+        text.size = static_cast<std::size_t>(r.ptr - text.data);
+    }
     return text;
 }
 
