@@ -6,7 +6,8 @@
 # adds two tests:
 #   <name>.compile  compiles the recording with the harness into
 #                   <build>/tests/replay/programs/<name>, with this build's
-#                   compiler and flags (the sanitizers' in a sanitizer build);
+#                   compiler and flags at -O0 (the sanitizers' in a sanitizer
+#                   build);
 #                   sets up the fixture <name>.program;
 #   <name>.replay   runs that program on the records with ARGS (the options
 #                   of tests/replay/Main.cpp); sets up the fixture
