@@ -75,7 +75,9 @@ BOOL wglRekorder::wcgmCopyContext(char const* file, unsigned int line, HGLRC sou
 }
 
 // The lines after the first stand in a block of their own: `iter` would be
-// declared twice in one scope by a second context creation.
+// declared twice in one scope by a second context creation. A device context
+// missing from the map stops the replay there instead of reading the map's
+// end.
 HGLRC wglRekorder::wcgmCreateContext(char const* file, unsigned int line, HDC hdc)
 {
     wglInterceptor& next = nextInterceptor();
@@ -88,6 +90,7 @@ HGLRC wglRekorder::wcgmCreateContext(char const* file, unsigned int line, HDC hd
                  "if (iter == hdc_map_.end())\n"
                  "{\n"
                  "    std::cerr << \"Missing HDC in hdc_map_!\\n\";\n"
+                 "    throw std::runtime_error(\"Missing HDC in hdc_map_!\");\n"
                  "}\n"
                  "hDC_Ours = iter->second;\n"
                  "wglCreateContext(hDC_Ours);");

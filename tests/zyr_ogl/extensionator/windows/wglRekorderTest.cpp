@@ -188,6 +188,7 @@ std::vector<RecordedCase> const& recordedCases()
          "if (iter == hdc_map_.end())\n"
          "{\n"
          "    std::cerr << \"Missing HDC in hdc_map_!\\n\";\n"
+         "    throw std::runtime_error(\"Missing HDC in hdc_map_!\");\n"
          "}\n"
          "hDC_Ours = iter->second;\n"
          "wglCreateContext(hDC_Ours);@\n"
