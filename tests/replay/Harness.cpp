@@ -139,12 +139,17 @@ struct Contexts {
 Windows gWindows;
 Contexts gContexts;
 
+// A device context first named outside a creation (a second window the
+// recorded program drew into with a context it made on another) gets a window
+// then. A null one stays null, so that the call fails as the recorded one did.
 HDC oursDC(HDC recorded)
 {
     auto const found = hdc_map_.find(recorded);
-    if (found == hdc_map_.end())
-        throw ReplayError("the recorded device context " + hex(recorded) + " has no window of the replay");
-    return found->second;
+    if (found != hdc_map_.end())
+        return found->second;
+    if (recorded == NULL)
+        return NULL;
+    return hdc_map_[recorded] = gWindows.create();
 }
 
 } // namespace

@@ -13,8 +13,10 @@
 //
 // Device contexts and rendering contexts: the text names those of the
 // recorded program. Each recorded device context gets a hidden window of the
-// harness's own (GLRekorderCreateWindow, or addCurrentAppDC for the one
-// current when recording started), entered in hdc_map_. Recorded rendering
+// harness's own the first time the text names it (GLRekorderCreateWindow
+// before a creation, addCurrentAppDC for the one current when recording
+// started, or any other call that names a device context: one context drawing
+// into several windows), entered in hdc_map_. Recorded rendering
 // contexts are bound to the harness's contexts the first time the text names
 // one (wglMakeCurrent, wglDeleteContext, wglShareLists, wglCopyContext):
 //   - to the oldest context that the text created (wglCreateContext,
@@ -26,9 +28,8 @@
 // wglShareLists binds its second handle first: that is the context that must
 // be new (it may hold no objects yet), the first is usually an older one.
 // wglDeleteContext forgets the binding, so a handle value the recorded
-// program got again later binds anew. A handle that cannot be bound, or a
-// recorded device context without a window, stops the replay with
-// ReplayError. No recorded handle ever reaches the platform.
+// program got again later binds anew. A handle that cannot be bound stops
+// the replay with ReplayError. No recorded handle ever reaches the platform.
 
 #include <windows.h>
 
