@@ -91,6 +91,7 @@ struct Contexts {
     std::deque<HGLRC> unclaimed;   // created by the text, bound to no recorded handle yet
     HGLRC appContext = NULL;       // stands for the one current at the start of recording
     bool appContextBound = false;
+    HGLRC justCreated = NULL;      // by the text's last creation, until its handle is named
     std::map<HGLRC, HGLRC> bound;  // recorded to ours
 
     HGLRC ours(HGLRC recorded)
@@ -116,8 +117,27 @@ struct Contexts {
 
     void created(HGLRC mine)
     {
+        justCreated = mine;
+        if (mine == NULL)
+            return;
         all.push_back(mine);
         unclaimed.push_back(mine);
+    }
+
+    // The recorded handle of the creation just made: bound to its context,
+    // which no guess may take any more.
+    void createdAs(HGLRC recorded)
+    {
+        HGLRC const mine = justCreated;
+        justCreated = NULL;
+        if (mine == NULL) {
+            if (recorded != NULL)
+                throw ReplayError("the recorded context " + hex(recorded) + " was created in the recording, not in the replay");
+            return;
+        }
+        unclaimed.erase(std::remove(unclaimed.begin(), unclaimed.end(), mine), unclaimed.end());
+        if (recorded != NULL)
+            bound[recorded] = mine;
     }
 
     void deleted(HGLRC recorded, HGLRC mine)
@@ -192,6 +212,11 @@ void GLRekorderCreateWindow(HDC recorded)
         hdc_map_[recorded] = gWindows.create();
 }
 
+void GLRekorderCreatedContext(HGLRC recorded)
+{
+    gContexts.createdAs(recorded);
+}
+
 BOOL GLRekorderMakeCurrent(HDC recorded, HGLRC recordedContext)
 {
     if (recordedContext == NULL)
@@ -207,16 +232,14 @@ BOOL GLRekorderSwapBuffers(HDC recorded)
 HGLRC WglCreateContext::operator()(HDC ours) const
 {
     HGLRC const rc = ::wglCreateContext(ours);
-    if (rc != NULL)
-        gContexts.created(rc);
+    gContexts.created(rc);
     return rc;
 }
 
 HGLRC WglCreateLayerContext::operator()(HDC recorded, int layerPlane) const
 {
     HGLRC const rc = ::wglCreateLayerContext(oursDC(recorded), layerPlane);
-    if (rc != NULL)
-        gContexts.created(rc);
+    gContexts.created(rc);
     return rc;
 }
 

@@ -132,6 +132,40 @@ TEST_F(HarnessTest, ContextsNamedBeforeAnyOtherTakeTheCreatedOnesInOrder)
     EXPECT_THROW(GLRekorderMakeCurrent(kAppDC, kAppRC), ReplayError);
 }
 
+// A recording that names the handle each creation returned binds it to the
+// context that creation made, whichever context was current then; every
+// other handle is the application's.
+TEST_F(HarnessTest, ACreatedHandleIsBoundToTheContextItsCreationMade)
+{
+    addCurrentAppDC(kAppDC);
+    HGLRC const appRC = ::wglGetCurrentContext();
+    HGLRC const created = createContext(kOtherDC);
+    GLRekorderCreatedContext(kNewRC);
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, kAppRC));
+    EXPECT_EQ(appRC, ::wglGetCurrentContext());
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kOtherDC, kNewRC));
+    EXPECT_EQ(created, ::wglGetCurrentContext());
+
+    // A layer context the same; a creation that failed in the recording
+    // leaves the replay's context to no handle.
+    HGLRC const layer = zyr_replay::wglCreateLayerContext(kOtherDC, 0);
+    ASSERT_NE(HGLRC(NULL), layer);
+    GLRekorderCreatedContext(kThirdRC);
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kOtherDC, kThirdRC));
+    EXPECT_EQ(layer, ::wglGetCurrentContext());
+    ASSERT_NE(HGLRC(NULL), createContext(kOtherDC));
+    GLRekorderCreatedContext(NULL);
+    EXPECT_THROW(GLRekorderMakeCurrent(kOtherDC, recorded<HGLRC>(0xC003)), ReplayError);
+
+    // A handle the recording got where the replay's creation failed (on the
+    // platform's refused layer plane), or with no creation before it.
+    EXPECT_EQ(HGLRC(NULL), zyr_replay::wglCreateLayerContext(kOtherDC, 1));
+    EXPECT_THROW(GLRekorderCreatedContext(recorded<HGLRC>(0xC004)), ReplayError);
+    ASSERT_NE(HGLRC(NULL), createContext(kOtherDC));
+    GLRekorderCreatedContext(recorded<HGLRC>(0xC005));
+    EXPECT_THROW(GLRekorderCreatedContext(recorded<HGLRC>(0xC006)), ReplayError);
+}
+
 // A device context first named by a switch, a swap or a layer call gets a
 // window of its own then (one context drawing into several windows); a null
 // one is refused by the platform, as the recorded call was.

@@ -16,7 +16,8 @@ namespace ZYR::OGL {
 // Handles are written as their cast, "0x" and sixteen upper-case hex digits;
 // numbers always in plain decimal and every piece unformatted, so the client's
 // base, width or locale on the text stream changes nothing in the code. The
-// statement is complete before the call goes on. A recorder without a next
+// statement is complete before the call goes on; a context creation then
+// adds a line naming the handle the call returned. A recorder without a next
 // interceptor throws InternalException before it writes anything. The nine
 // functions it cannot write (fonts, layer planes and palettes, multiple
 // swaps) throw InternalException without writing or forwarding.
@@ -45,6 +46,9 @@ private:
     wglInterceptor& nextInterceptor();
     // The statement's end: the source comment when asked for, then "\n".
     void endStatement(std::ostream& out, char const* file, unsigned int line) const;
+    // After a context creation came back: the handle it returned, a line of
+    // its own without the source comment.
+    static void createdContext(std::ostream& out, HGLRC created);
 
     std::ostream* out_;
     std::ostream* binaryOut_;
