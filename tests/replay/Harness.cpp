@@ -110,6 +110,7 @@ struct Contexts {
     std::deque<HGLRC> unclaimed;   // created by the text, bound to no recorded handle yet
     HGLRC appContext = NULL;       // stands for the one current at the start of recording
     bool appContextBound = false;
+    HGLRC justCreated = NULL;      // by the text's last creation, until its handle is named
     std::map<HGLRC, HGLRC> bound;  // recorded to ours
 
     HGLRC ours(HGLRC recorded)
@@ -135,8 +136,27 @@ struct Contexts {
 
     void created(HGLRC mine)
     {
+        justCreated = mine;
+        if (mine == NULL)
+            return;
         all.push_back(mine);
         unclaimed.push_back(mine);
+    }
+
+    // The recorded handle of the creation just made: bound to its context,
+    // which no guess may take any more.
+    void createdAs(HGLRC recorded)
+    {
+        HGLRC const mine = justCreated;
+        justCreated = NULL;
+        if (mine == NULL) {
+            if (recorded != NULL)
+                throw ReplayError("the recorded context " + hex(recorded) + " was created in the recording, not in the replay");
+            return;
+        }
+        unclaimed.erase(std::remove(unclaimed.begin(), unclaimed.end(), mine), unclaimed.end());
+        if (recorded != NULL)
+            bound[recorded] = mine;
     }
 
     void deleted(HGLRC recorded, HGLRC mine)
@@ -158,12 +178,17 @@ struct Contexts {
 Windows gWindows;
 Contexts gContexts;
 
+// A device context first named outside a creation (a second window the
+// recorded program drew into with a context it made on another) gets a window
+// then. A null one stays null, so that the call fails as the recorded one did.
 HDC oursDC(HDC recorded)
 {
     auto const found = hdc_map_.find(recorded);
-    if (found == hdc_map_.end())
-        throw ReplayError("the recorded device context " + hex(recorded) + " has no window of the replay");
-    return found->second;
+    if (found != hdc_map_.end())
+        return found->second;
+    if (recorded == NULL)
+        return NULL;
+    return hdc_map_[recorded] = gWindows.create();
 }
 
 } // namespace
@@ -239,6 +264,11 @@ void GLRekorderCreateWindow(HDC recorded)
         hdc_map_[recorded] = gWindows.create();
 }
 
+void GLRekorderCreatedContext(HGLRC recorded)
+{
+    gContexts.createdAs(recorded);
+}
+
 BOOL GLRekorderMakeCurrent(HDC recorded, HGLRC recordedContext)
 {
     if (recordedContext == NULL)
@@ -254,16 +284,14 @@ BOOL GLRekorderSwapBuffers(HDC recorded)
 HGLRC WglCreateContext::operator()(HDC ours) const
 {
     HGLRC const rc = ::wglCreateContext(ours);
-    if (rc != NULL)
-        gContexts.created(rc);
+    gContexts.created(rc);
     return rc;
 }
 
 HGLRC WglCreateLayerContext::operator()(HDC recorded, int layerPlane) const
 {
     HGLRC const rc = ::wglCreateLayerContext(oursDC(recorded), layerPlane);
-    if (rc != NULL)
-        gContexts.created(rc);
+    gContexts.created(rc);
     return rc;
 }
 

@@ -198,17 +198,75 @@ TEST_F(HarnessTest, ContextsNamedBeforeAnyOtherTakeTheCreatedOnesInOrder)
     EXPECT_THROW(GLRekorderMakeCurrent(kAppDC, kAppRC), ReplayError);
 }
 
-// A recorded handle the harness cannot bind stops the replay: it never
-// reaches the platform.
-TEST_F(HarnessTest, UnknownDeviceContextsAndUnboundContextsStopTheReplay)
+// A recording that names the handle each creation returned binds it to the
+// context that creation made, whichever context was current then; every
+// other handle is the application's.
+TEST_F(HarnessTest, ACreatedHandleIsBoundToTheContextItsCreationMade)
 {
     addCurrentAppDC(kAppDC);
-    EXPECT_THROW(GLRekorderMakeCurrent(kUnknownDC, kAppRC), ReplayError);
-    EXPECT_THROW(GLRekorderSwapBuffers(kUnknownDC), ReplayError);
-    EXPECT_THROW(zyr_replay::wglSwapLayerBuffers(kUnknownDC, 1), ReplayError);
-    EXPECT_THROW(zyr_replay::wglCreateLayerContext(kUnknownDC, 0), ReplayError);
+    HGLRC const appRC = ::wglGetCurrentContext();
+    HGLRC const created = createContext(kOtherDC);
+    GLRekorderCreatedContext(kNewRC);
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, kAppRC));
+    EXPECT_EQ(appRC, ::wglGetCurrentContext());
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kOtherDC, kNewRC));
+    EXPECT_EQ(created, ::wglGetCurrentContext());
+
+    // A layer context the same; a creation that failed in the recording
+    // leaves the replay's context to no handle.
+    HGLRC const layer = zyr_replay::wglCreateLayerContext(kOtherDC, 0);
+    ASSERT_NE(HGLRC(NULL), layer);
+    GLRekorderCreatedContext(kThirdRC);
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kOtherDC, kThirdRC));
+    EXPECT_EQ(layer, ::wglGetCurrentContext());
+    ASSERT_NE(HGLRC(NULL), createContext(kOtherDC));
+    GLRekorderCreatedContext(NULL);
+    EXPECT_THROW(GLRekorderMakeCurrent(kOtherDC, recorded<HGLRC>(0xC003)), ReplayError);
+
+    // A handle the recording got where the replay's creation failed (on the
+    // platform's refused layer plane), or with no creation before it.
+    EXPECT_EQ(HGLRC(NULL), zyr_replay::wglCreateLayerContext(kOtherDC, 1));
+    EXPECT_THROW(GLRekorderCreatedContext(recorded<HGLRC>(0xC004)), ReplayError);
+    ASSERT_NE(HGLRC(NULL), createContext(kOtherDC));
+    GLRekorderCreatedContext(recorded<HGLRC>(0xC005));
+    EXPECT_THROW(GLRekorderCreatedContext(recorded<HGLRC>(0xC006)), ReplayError);
+}
+
+// A device context first named by a switch, a swap or a layer call gets a
+// window of its own then (one context drawing into several windows); a null
+// one is refused by the platform, as the recorded call was.
+TEST_F(HarnessTest, ADeviceContextFirstNamedOutsideACreationGetsAWindowOfItsOwn)
+{
+    addCurrentAppDC(kAppDC);
+    HGLRC const appRC = ::wglGetCurrentContext();
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kUnknownDC, kAppRC));
+    ASSERT_EQ(1u, hdc_map_.count(kUnknownDC));
+    HDC const unknown = hdc_map_[kUnknownDC];
+    EXPECT_NE(hdc_map_[kAppDC], unknown);
+    EXPECT_EQ(unknown, ::wglGetCurrentDC());
+    EXPECT_EQ(appRC, ::wglGetCurrentContext());
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kUnknownDC, kAppRC));
+    EXPECT_EQ(unknown, hdc_map_[kUnknownDC]);
+
+    EXPECT_EQ(TRUE, GLRekorderSwapBuffers(kOtherDC));
+    EXPECT_EQ(TRUE, zyr_replay::wglSwapLayerBuffers(kOtherDC, WGL_SWAP_MAIN_PLANE));
+    EXPECT_EQ(TRUE, zyr_replay::wglSwapLayerBuffers(recorded<HDC>(0xE000), WGL_SWAP_MAIN_PLANE));
+    EXPECT_NE(HGLRC(NULL), zyr_replay::wglCreateLayerContext(recorded<HDC>(0xF000), 0));
+    EXPECT_EQ(5u, hdc_map_.size());
+
+    EXPECT_EQ(FALSE, GLRekorderSwapBuffers(NULL));
+    EXPECT_EQ(FALSE, GLRekorderMakeCurrent(NULL, kAppRC));
+    EXPECT_EQ(5u, hdc_map_.size());
+}
+
+// A recorded context the harness cannot bind stops the replay: it never
+// reaches the platform.
+TEST_F(HarnessTest, UnboundContextsStopTheReplay)
+{
+    addCurrentAppDC(kAppDC);
     EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, kAppRC));
     EXPECT_THROW(zyr_replay::wglDeleteContext(kNewRC), ReplayError);
+    EXPECT_THROW(zyr_replay::wglShareLists(kAppRC, kNewRC), ReplayError);
 }
 
 TEST_F(HarnessTest, GeneratedFunctionsCallTheCurrentContextsEntryPoint)

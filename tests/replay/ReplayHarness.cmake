@@ -1,16 +1,20 @@
 # Compiling and running a recording as test steps.
 #
 #   zyr_add_replay(<name> RECORDING <text.cpp> BINARY <records.bin>
-#                  [REQUIRES <fixture>...] [ARGS <replay arguments>...])
+#                  [REQUIRES <fixture>...] [ARGS <replay arguments>...]
+#                  [FAILS_WITH <regex>])
 #
 # adds two tests:
 #   <name>.compile  compiles the recording with the harness into
 #                   <build>/tests/replay/programs/<name>, with this build's
-#                   compiler and flags (the sanitizers' in a sanitizer build);
+#                   compiler and flags at -O0 (the sanitizers' in a sanitizer
+#                   build);
 #                   sets up the fixture <name>.program;
 #   <name>.replay   runs that program on the records with ARGS (the options
 #                   of tests/replay/Main.cpp); sets up the fixture
-#                   <name>.replayed, for a test that reads what it wrote.
+#                   <name>.replayed, for a test that reads what it wrote;
+#                   with FAILS_WITH the replay must stop instead, with
+#                   status 1 and output that matches (ExpectFailure.cmake).
 # Both require the fixtures of REQUIRES, so a recording test that sets up a
 # fixture runs first: record -> compile -> replay (-> compare).
 #
@@ -18,9 +22,10 @@
 #          <build>/tests/replay/CompileRecording.cmake
 
 set(ZYR_REPLAY_COMPILE_SCRIPT ${CMAKE_BINARY_DIR}/tests/replay/CompileRecording.cmake)
+set(ZYR_REPLAY_EXPECT_FAILURE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ExpectFailure.cmake)
 
 function(zyr_add_replay name)
-  cmake_parse_arguments(ARG "" "RECORDING;BINARY" "REQUIRES;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RECORDING;BINARY;FAILS_WITH" "REQUIRES;ARGS" ${ARGN})
   if(NOT ARG_RECORDING OR NOT ARG_BINARY)
     message(FATAL_ERROR "zyr_add_replay(${name}): RECORDING and BINARY are required")
   endif()
@@ -29,7 +34,13 @@ function(zyr_add_replay name)
            COMMAND ${CMAKE_COMMAND} -DRECORDING=${ARG_RECORDING} -DPROGRAM=${program}
                    -P ${ZYR_REPLAY_COMPILE_SCRIPT})
   set_tests_properties(${name}.compile PROPERTIES FIXTURES_SETUP ${name}.program TIMEOUT 300)
-  add_test(NAME ${name}.replay COMMAND ${program} ${ARG_BINARY} ${ARG_ARGS})
+  if(ARG_FAILS_WITH)
+    add_test(NAME ${name}.replay
+             COMMAND ${CMAKE_COMMAND} -DEXPECT=${ARG_FAILS_WITH} -P ${ZYR_REPLAY_EXPECT_FAILURE_SCRIPT}
+                     ${program} ${ARG_BINARY} ${ARG_ARGS})
+  else()
+    add_test(NAME ${name}.replay COMMAND ${program} ${ARG_BINARY} ${ARG_ARGS})
+  endif()
   set_tests_properties(${name}.replay PROPERTIES FIXTURES_SETUP ${name}.replayed
                        FIXTURES_REQUIRED "${name}.program" TIMEOUT 120 ${ZYR_TEST_ENVIRONMENT})
   zyr_use_software_rasterizer(${name}.replay)

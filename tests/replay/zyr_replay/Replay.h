@@ -13,22 +13,26 @@
 //
 // Device contexts and rendering contexts: the text names those of the
 // recorded program. Each recorded device context gets a hidden window of the
-// harness's own (GLRekorderCreateWindow, or addCurrentAppDC for the one
-// current when recording started), entered in hdc_map_. Recorded rendering
-// contexts are bound to the harness's contexts the first time the text names
-// one (wglMakeCurrent, wglDeleteContext, wglShareLists, wglCopyContext):
+// harness's own the first time the text names it (GLRekorderCreateWindow
+// before a creation, addCurrentAppDC for the one current when recording
+// started, or any other call that names a device context: one context drawing
+// into several windows), entered in hdc_map_. A context creation of the text
+// is followed by GLRekorderCreatedContext with the handle the recorded call
+// returned, which binds that handle to the context just made. Recordings
+// written before the recorder kept that handle bind a recorded rendering
+// context the first time the text names it (wglMakeCurrent,
+// wglDeleteContext, wglShareLists, wglCopyContext):
 //   - to the oldest context that the text created (wglCreateContext,
-//     wglCreateLayerContext) and no recorded handle holds yet, since the text
-//     does not keep what wglCreateContext returned;
+//     wglCreateLayerContext) and no recorded handle holds yet;
 //   - when every created one is held, to the context that addCurrentAppDC
 //     made current for the application's context current at the start of
-//     recording.
+//     recording (in a recording that names its created handles, every
+//     handle not created in it is that one).
 // wglShareLists binds its second handle first: that is the context that must
 // be new (it may hold no objects yet), the first is usually an older one.
 // wglDeleteContext forgets the binding, so a handle value the recorded
-// program got again later binds anew. A handle that cannot be bound, or a
-// recorded device context without a window, stops the replay with
-// ReplayError. No recorded handle ever reaches the platform.
+// program got again later binds anew. A handle that cannot be bound stops
+// the replay with ReplayError. No recorded handle ever reaches the platform.
 
 #include <windows.h>
 
@@ -92,6 +96,10 @@ void setReplayPixelFormat(HDC dc);
 void addCurrentAppDC(HDC recorded);
 // A window for the recorded device context, unless it has one already.
 void GLRekorderCreateWindow(HDC recorded);
+// The handle the recorded context creation just before returned: bound to
+// the context the replay's creation made (NULL: the recorded creation
+// failed, and no handle names the replay's context).
+void GLRekorderCreatedContext(HGLRC recorded);
 BOOL GLRekorderMakeCurrent(HDC recorded, HGLRC recordedContext);
 BOOL GLRekorderSwapBuffers(HDC recorded);
 

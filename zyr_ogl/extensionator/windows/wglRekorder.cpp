@@ -62,6 +62,12 @@ void wglRekorder::endStatement(std::ostream& out, char const* file, unsigned int
     recordform::literal(out, "\n");
 }
 
+void wglRekorder::createdContext(std::ostream& out, HGLRC created)
+{
+    handle(out, "GLRekorderCreatedContext((HGLRC)0x", created);
+    recordform::literal(out, ");\n");
+}
+
 BOOL wglRekorder::wcgmCopyContext(char const* file, unsigned int line, HGLRC source, HGLRC destination, UINT mask)
 {
     wglInterceptor& next = nextInterceptor();
@@ -78,7 +84,12 @@ BOOL wglRekorder::wcgmCopyContext(char const* file, unsigned int line, HGLRC sou
 }
 
 // The lines after the first stand in a block of their own: `iter` would be
-// declared twice in one scope by a second context creation.
+// declared twice in one scope by a second context creation. A device context
+// missing from the map stops the replay there instead of reading the map's
+// end. The block ends with the handle the call returned, written after it
+// came back, so that the replay binds the recorded program's later use of
+// that handle to the context it has just made; should the call throw, the
+// block is closed without it.
 HGLRC wglRekorder::wcgmCreateContext(char const* file, unsigned int line, HDC hdc)
 {
     wglInterceptor& next = nextInterceptor();
@@ -92,13 +103,28 @@ HGLRC wglRekorder::wcgmCreateContext(char const* file, unsigned int line, HDC hd
                  "if (iter == hdc_map_.end())\n"
                  "{\n"
                  "    std::cerr << \"Missing HDC in hdc_map_!\\n\";\n"
+                 "    throw std::runtime_error(\"Missing HDC in hdc_map_!\");\n"
                  "}\n"
                  "hDC_Ours = iter->second;\n"
                  "wglCreateContext(hDC_Ours);");
         endStatement(out, file, line);
-        recordform::literal(out, "}\n");
     }
-    return next.wcgmCreateContext(file, line, hdc);
+    HGLRC created;
+    try {
+        created = next.wcgmCreateContext(file, line, hdc);
+    } catch (...) {
+        if (out_ != nullptr) {
+            internal::StreamLock const whole(*out_);
+            recordform::literal(*out_, "}\n");
+        }
+        throw;
+    }
+    if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
+        createdContext(*out_, created);
+        recordform::literal(*out_, "}\n");
+    }
+    return created;
 }
 
 HGLRC wglRekorder::wcgmCreateLayerContext(char const* file, unsigned int line, HDC hdc, int layerPlane)
@@ -112,7 +138,12 @@ HGLRC wglRekorder::wcgmCreateLayerContext(char const* file, unsigned int line, H
         recordform::literal(*out_, ");");
         endStatement(*out_, file, line);
     }
-    return next.wcgmCreateLayerContext(file, line, hdc, layerPlane);
+    HGLRC const created = next.wcgmCreateLayerContext(file, line, hdc, layerPlane);
+    if (out_ != nullptr) {
+        internal::StreamLock const whole(*out_);
+        createdContext(*out_, created);
+    }
+    return created;
 }
 
 BOOL wglRekorder::wcgmDeleteContext(char const* file, unsigned int line, HGLRC hglrc)

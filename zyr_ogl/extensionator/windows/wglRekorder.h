@@ -18,7 +18,8 @@ namespace ZYR::OGL {
 // base, width or locale on the text stream changes nothing in the code. The
 // statement is complete before the call goes on, written under the text
 // stream's lock, as the GL recorder writes its own into the same text, so
-// that statements of several threads arrive whole. A recorder without a next
+// that statements of several threads arrive whole; a context creation then
+// adds a line naming the handle the call returned. A recorder without a next
 // interceptor throws InternalException before it writes anything. The nine
 // functions it cannot write (fonts, layer planes and palettes, multiple
 // swaps) throw InternalException without writing or forwarding.
@@ -47,6 +48,9 @@ private:
     wglInterceptor& nextInterceptor();
     // The statement's end: the source comment when asked for, then "\n".
     void endStatement(std::ostream& out, char const* file, unsigned int line) const;
+    // After a context creation came back: the handle it returned, a line of
+    // its own without the source comment.
+    static void createdContext(std::ostream& out, HGLRC created);
 
     std::ostream* out_;
     std::ostream* binaryOut_;

@@ -15,6 +15,7 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -73,6 +74,7 @@ public:
     std::vector<Call> calls;
     std::uint64_t result = 0x0123456789ABCDEFull;
     std::ostringstream const* text = nullptr;
+    bool fails = false;  // every call throws once it is kept
 
     BOOL wcgmCopyContext(char const* f, unsigned l, HGLRC s, HGLRC d, UINT m) override
     {
@@ -153,6 +155,9 @@ private:
     T answer(char const* function, char const* file, unsigned line, std::vector<std::uint64_t> arguments)
     {
         calls.push_back({function, file, line, std::move(arguments), text != nullptr ? text->str() : std::string()});
+        if (fails) {
+            throw std::runtime_error("below");
+        }
         return fromBits<T>(result);
     }
 };
@@ -166,13 +171,16 @@ unsigned const kLine = 4294967295u;
 char const kComment[] = "\t\t// viewer/main.cpp, line 4294967295";
 
 // One entry that records: the call with the table's arguments, its expected
-// statement ('@' where the source comment goes), and what reaches below.
+// statement ('@' where the source comment goes), what reaches below, and the
+// text written once the call came back (a creation names the handle below's
+// answer gave).
 struct RecordedCase {
     char const* function;
     std::function<std::uint64_t(wglInterceptor&)> call;
     char const* statement;
     std::vector<std::uint64_t> forwarded;
     bool handleResult = false;
+    char const* afterCall = "";
 };
 
 std::vector<RecordedCase> const& recordedCases()
@@ -188,13 +196,16 @@ std::vector<RecordedCase> const& recordedCases()
          "if (iter == hdc_map_.end())\n"
          "{\n"
          "    std::cerr << \"Missing HDC in hdc_map_!\\n\";\n"
+         "    throw std::runtime_error(\"Missing HDC in hdc_map_!\");\n"
          "}\n"
          "hDC_Ours = iter->second;\n"
-         "wglCreateContext(hDC_Ours);@\n"
-         "}\n",
-         {bits(kDC)}, true},
+         "wglCreateContext(hDC_Ours);@\n",
+         {bits(kDC)}, true,
+         "GLRekorderCreatedContext((HGLRC)0x0123456789ABCDEF);\n"
+         "}\n"},
         {"wglCreateLayerContext", [](wglInterceptor& r) { return bits(r.wcgmCreateLayerContext(kFile, kLine, kDC, -2147483647 - 1)); },
-         "wglCreateLayerContext((HDC)0x00ABCDEF12345678, -2147483648);@\n", {bits(kDC), bits(-2147483647 - 1)}, true},
+         "wglCreateLayerContext((HDC)0x00ABCDEF12345678, -2147483648);@\n", {bits(kDC), bits(-2147483647 - 1)}, true,
+         "GLRekorderCreatedContext((HGLRC)0x0123456789ABCDEF);\n"},
         {"wglDeleteContext", [](wglInterceptor& r) { return bits(r.wcgmDeleteContext(kFile, kLine, HGLRC(NULL))); },
          "wglDeleteContext((HGLRC)0x0000000000000000);@\n", {0}},
         {"wglGetCurrentContext", [](wglInterceptor& r) { return bits(r.wcgmGetCurrentContext(kFile, kLine)); },
@@ -284,7 +295,7 @@ TEST(WglRekorderTest, EveryRecordedEntryWritesItsStatementWithAndWithoutTheSourc
             wglRekorder recorder(text, binary, kDC, &below, comments);
             text.str("");
             c.call(recorder);
-            EXPECT_EQ(withComment(c.statement, comments), text.str());
+            EXPECT_EQ(withComment(c.statement, comments) + c.afterCall, text.str());
             EXPECT_EQ("", binary.str());
         }
     }
@@ -301,7 +312,7 @@ TEST(WglRekorderTest, TheStreamsSettingsChangeNothingInTheCodeAndStayAsTheClient
     for (RecordedCase const& c : recordedCases()) {
         text.width(40);
         c.call(recorder);
-        expected += withComment(c.statement, true);
+        expected += withComment(c.statement, true) + c.afterCall;
     }
     EXPECT_EQ(expected, text.str());
     EXPECT_EQ(40, text.width());
@@ -388,11 +399,38 @@ TEST(WglRekorderTest, EveryEntryForwardsItsArgumentsAndReturnsTheResultUnchanged
             EXPECT_EQ(kFile, call.file);
             EXPECT_EQ(kLine, call.line);
             EXPECT_EQ(c.forwarded, call.arguments);
-            EXPECT_EQ(text.str(), call.textAtCall);
-            EXPECT_EQ(streams ? withComment(c.statement, true) : "", text.str());
+            EXPECT_EQ(streams ? withComment(c.statement, true) : "", call.textAtCall);
+            EXPECT_EQ(streams ? withComment(c.statement, true) + c.afterCall : "", text.str());
             // The result at its own width: all 64 bits of a handle, 32 of a BOOL.
             std::uint64_t const mask = c.handleResult ? ~0ull : 0xFFFFFFFFull;
             EXPECT_EQ(below.result & mask, result);
+        }
+    }
+}
+
+// A creation names whatever handle came back, a failed one's null too; one
+// that throws below still closes its block, without a handle, so the text
+// compiles; the layer form has no block to close.
+TEST(WglRekorderTest, ACreationNamesTheHandleThatCameBackAndClosesItsBlockWhenTheCallThrows)
+{
+    std::string const group = withComment(recordedCases()[1].statement, false);
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "throwing below" : "null handle");
+        std::ostringstream text, binary;
+        WglRecordingInterceptor below;
+        below.result = 0;
+        below.fails = fails;
+        wglRekorder recorder(text, binary, kDC, &below, false);
+        text.str("");
+        if (fails) {
+            EXPECT_THROW(recorder.wcgmCreateContext(kFile, kLine, kDC), std::runtime_error);
+            EXPECT_EQ(group + "}\n", text.str());
+            text.str("");
+            EXPECT_THROW(recorder.wcgmCreateLayerContext(kFile, kLine, kDC, 0), std::runtime_error);
+            EXPECT_EQ("wglCreateLayerContext((HDC)0x00ABCDEF12345678, 0);\n", text.str());
+        } else {
+            EXPECT_EQ(HGLRC(NULL), recorder.wcgmCreateContext(kFile, kLine, kDC));
+            EXPECT_EQ(group + "GLRekorderCreatedContext((HGLRC)0x0000000000000000);\n}\n", text.str());
         }
     }
 }
