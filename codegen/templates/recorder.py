@@ -19,12 +19,7 @@ split over several sources.
 """
 
 from zyr_codegen import database, output
-
-from .tracer import WRITERS, check_form
-
-# The tracer's writers, but for 64-bit sizes and offsets, which recorded code
-# needs whole.
-RECORDER_WRITERS = dict(WRITERS, W=("signed64", WRITERS["W"][1]))
+from zyr_codegen.forms import RECORDER_WRITERS, check_form
 
 NAME = "recorder"
 DECLARATIONS = "zyr_ogl/extensionator/OpenGLRekorderEntries.inc"
