@@ -20,8 +20,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from zyr_codegen import gltypes, registry  # noqa: E402
-from zyr_codegen.database import (  # noqa: E402
-    BASE_COLUMNS, DATA_DIR, FUNCTIONS, DatabaseError, read_tracer_forms, read_tsv)
+from zyr_codegen.database import BASE_COLUMNS, FUNCTIONS  # noqa: E402
+from zyr_codegen.datafiles import DATA_DIR, DatabaseError, read_tracer_forms, read_tsv  # noqa: E402
 from zyr_codegen.decl import parse_decl, parse_signature  # noqa: E402
 
 DEVIATIONS = os.path.join(DATA_DIR, "deviations.tsv")

@@ -10,7 +10,9 @@ import os
 import re
 
 from . import gltypes
-from .database import OPENGL_1_1, DatabaseError, read_tracer_forms, read_tsv
+from .datafiles import DatabaseError, read_tracer_forms, read_tsv
+
+OPENGL_1_1 = "GL_VERSION_1_1"  # the token of the functions outside the table
 
 INTERFACE_SIZE = 1826
 OPENGL_1_1_SIZE = 336

@@ -7,11 +7,10 @@ ever read it; see codegen/README.md for the format and the API.
 
 import os
 
-from . import gltypes
+from . import checks, gltypes
+from .datafiles import DATA_DIR, DatabaseError, read_tsv
 from .decl import parse_decl, parse_signature, split_list, Type
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DATA_DIR = os.path.join(os.path.dirname(HERE), "data")
 FUNCTIONS = os.path.join(DATA_DIR, "functions.tsv")
 
 # Columns the importer owns (rebuilt from the registry and the deviations).
@@ -19,52 +18,6 @@ SIGNATURE_COLUMNS = ("registry", "result", "params", "cpp", "driver", "forms", "
 # Columns of the order and grouping, written once.
 ORDER_COLUMNS = ("slot", "table", "name", "token")
 BASE_COLUMNS = ORDER_COLUMNS + SIGNATURE_COLUMNS + ("checker", "recorder")
-
-OPENGL_1_1 = "GL_VERSION_1_1"
-
-
-class DatabaseError(Exception):
-    """A row that cannot be read, or a failed self-check."""
-
-
-def read_tsv(path):
-    """Rows of a tab-separated file as dicts; '#' lines are comments.
-
-    Returns (header, rows); each row also carries its line number under
-    the key '__line__'.
-    """
-    header = None
-    rows = []
-    with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            cells = line.split("\t")
-            if header is None:
-                header = cells
-                continue
-            if len(cells) > len(header):
-                raise DatabaseError("%s:%d: %d cells, the header has %d"
-                                    % (path, number, len(cells), len(header)))
-            cells += [""] * (len(header) - len(cells))
-            row = dict(zip(header, cells))
-            row["__line__"] = number
-            rows.append(row)
-    if header is None:
-        raise DatabaseError("%s: no header line" % path)
-    return header, rows
-
-
-def read_tracer_forms(data_dir):
-    """{slot: (GL name, [form, ...])} of the tracer's list, or None while it is missing or empty."""
-    path = os.path.join(data_dir, "tracer_forms.tsv")
-    if not os.path.exists(path):
-        return None
-    _, rows = read_tsv(path)
-    if not rows:
-        return None
-    return {int(r["slot"]): (r["name"], [f for f in r["forms"].split(",") if f]) for r in rows}
 
 
 class Param:
@@ -324,6 +277,5 @@ def _load(data_dir, check):
     except (ValueError, KeyError) as e:
         raise DatabaseError("%s: %s" % (path, e))
     if check:
-        from . import checks
         checks.run(db)
     return db
