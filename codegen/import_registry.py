@@ -5,7 +5,7 @@ Reads the database (data/functions.tsv: its order, grouping and every
 column it does not own stay as they are), the registry (gl.xml), the
 interface's deviations (data/deviations.tsv) and the tracer's argument
 forms (data/tracer_forms.tsv), and writes the database again with the
-columns result, params, cpp, driver, forms and forms_from rebuilt.
+columns registry, result, params, cpp, driver and forms rebuilt.
 
     import_registry.py [--registry PATH] [--check]
 
@@ -28,9 +28,8 @@ DEVIATIONS = os.path.join(DATA_DIR, "deviations.tsv")
 
 HEADER_COMMENT = """\
 # The function database: one row per entry of the GL interceptor interface,
-# in slot order.  The columns registry, result, params, cpp, driver, forms
-# and forms_from are written by import_registry.py; the others are kept by
-# hand.
+# in slot order.  The columns registry, result, params, cpp, driver and
+# forms are written by import_registry.py; the others are kept by hand.
 # codegen/README.md describes every column.
 """
 
@@ -98,19 +97,17 @@ def rebuild(rows, commands, deviations, listed_forms):
         row["cpp"] = "%s (%s)" % (gltypes.interface_type(result).cpp(), cpp_params)
         same = d_result == result and [t for t, _ in d_params] == [t for t, _ in params]
         row["driver"] = "" if same else signature_text(d_result, d_params)
-        derived = [gltypes.derived_form(t) for t, _ in params]
         slot = int(row["slot"])
-        if listed_forms is not None and slot in listed_forms:
-            listed_name, forms = listed_forms[slot]
-            if listed_name != name:
-                raise ImportError_("tracer forms: slot %d is %s, the database has %s"
-                                   % (slot, listed_name, name))
-            if len(forms) != len(params):
-                raise ImportError_("tracer forms: %s lists %d forms for %d parameters"
-                                   % (name, len(forms), len(params)))
-            row["forms"], row["forms_from"] = ",".join(forms), "listed"
-        else:
-            row["forms"], row["forms_from"] = ",".join(derived), "derived"
+        if slot not in listed_forms:
+            raise ImportError_("tracer forms: slot %d (%s) is not listed" % (slot, name))
+        listed_name, forms = listed_forms[slot]
+        if listed_name != name:
+            raise ImportError_("tracer forms: slot %d is %s, the database has %s"
+                               % (slot, listed_name, name))
+        if len(forms) != len(params):
+            raise ImportError_("tracer forms: %s lists %d forms for %d parameters"
+                               % (name, len(forms), len(params)))
+        row["forms"] = ",".join(forms)
     unused = sorted(set(deviations) - used)
     if unused:
         raise ImportError_("deviations name functions the interface lacks: %s" % ", ".join(unused))

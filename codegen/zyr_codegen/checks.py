@@ -192,33 +192,23 @@ def _check_forms(db, fail):
     for f in db.functions:
         for p in f.params:
             fail(p.form in gltypes.ALL_FORMS, "%s: unknown form %r" % (f.name, p.form))
-        from_iface = [gltypes.derived_form(p.gl) for p in f.params]
-        if f.forms_from == "derived":
-            fail(f.forms == from_iface, "%s: derived forms %s, its types give %s" % (f.name, f.forms, from_iface))
-        elif f.forms_from == "listed":
-            fail(listed is not None and listed.get(f.slot) == (f.name, f.forms),
-                 "%s: forms %s are not the tracer's list %s; run import_registry.py"
-                 % (f.name, f.forms, listed.get(f.slot) if listed else None))
-        else:
-            fail(False, "%s: forms_from %r (listed or derived)" % (f.name, f.forms_from))
+        fail(listed.get(f.slot) == (f.name, f.forms),
+             "%s: forms %s are not the tracer's list %s; run import_registry.py"
+             % (f.name, f.forms, listed.get(f.slot)))
         if "C" in f.forms or f.slot in BYTE_SLOTS:
             fail(f.slot in BYTE_SLOTS and "C" in f.forms, "%s: byte-valued entries are slots %s"
                  % (f.name, sorted(BYTE_SLOTS)))
         if "T" in f.forms or f.slot in TEXT_SLOTS:
             fail(f.slot in TEXT_SLOTS and "T" in f.forms, "%s: text-name entries are slots %s"
                  % (f.name, sorted(TEXT_SLOTS)))
-        if f.forms_from != "listed":
-            continue
+        from_iface = [gltypes.derived_form(p.gl) for p in f.params]
         fail((f.forms != from_iface) == (f.slot in PLAIN_FLOAT_SLOTS),
              "%s: listed forms %s, its interface types give %s" % (f.name, f.forms, from_iface))
         from_driver = [gltypes.derived_form(t) for t, _ in f.driver_params]
         expected_diff = f.slot in PLAIN_FLOAT_SLOTS or f.slot in DRIVER_FORM_DIFFERENCES
         fail((f.forms != from_driver) == expected_diff,
              "%s: listed forms %s, the driver's types give %s" % (f.name, f.forms, from_driver))
-    if listed is not None:
-        fail(sorted(listed) == list(range(INTERFACE_SIZE)), "the tracer's forms do not cover every slot")
-        fail(all(f.forms_from == "listed" for f in db.functions),
-             "the tracer's forms are there but not merged; run import_registry.py")
+    fail(sorted(listed) == list(range(INTERFACE_SIZE)), "the tracer's forms do not cover every slot")
 
 
 def _check_recorder(db, fail):

@@ -14,7 +14,7 @@ from .decl import parse_decl, parse_signature, split_list, Type
 FUNCTIONS = os.path.join(DATA_DIR, "functions.tsv")
 
 # Columns the importer owns (rebuilt from the registry and the deviations).
-SIGNATURE_COLUMNS = ("registry", "result", "params", "cpp", "driver", "forms", "forms_from")
+SIGNATURE_COLUMNS = ("registry", "result", "params", "cpp", "driver", "forms")
 # Columns of the order and grouping, written once.
 ORDER_COLUMNS = ("slot", "table", "name", "token")
 BASE_COLUMNS = ORDER_COLUMNS + SIGNATURE_COLUMNS + ("checker", "recorder")
@@ -84,12 +84,9 @@ class Function:
             Param(i, n, t, self.driver_params[i][0] if same_shape else None, forms[i])
             for i, (t, n) in enumerate(decls)
         ]
-        self.forms_from = row["forms_from"]
         self.in_registry = row["registry"] == "listed"
         self.checker = row["checker"]
         self.recorder = row["recorder"]
-        # Columns beyond the base set (the recorder's, ...), by header name.
-        self.extra = {k: v for k, v in row.items() if k not in BASE_COLUMNS and k != "__line__"}
 
     # -- names -------------------------------------------------------------
     @property

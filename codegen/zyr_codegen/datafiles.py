@@ -40,11 +40,9 @@ def read_tsv(path):
 
 
 def read_tracer_forms(data_dir):
-    """{slot: (GL name, [form, ...])} of the tracer's list, or None while it is missing or empty."""
+    """{slot: (GL name, [form, ...])} of the tracer's list, data/tracer_forms.tsv."""
     path = os.path.join(data_dir, "tracer_forms.tsv")
     if not os.path.exists(path):
-        return None
+        raise DatabaseError("%s is missing: the tracer's forms are read from it" % path)
     _, rows = read_tsv(path)
-    if not rows:
-        return None
     return {int(r["slot"]): (r["name"], [f for f in r["forms"].split(",") if f]) for r in rows}

@@ -200,22 +200,9 @@ class SelfChecks(unittest.TestCase):
                 fault()
                 self.load_fails(*fragments)
 
-    def test_derived_forms_until_the_tracer_list_exists(self):
+    def test_the_tracer_list_is_required(self):
         os.remove(os.path.join(self.dir, "tracer_forms.tsv"))
-        self.load_fails("forms ['E', 'F'] are not the tracer's list")
-        # Forms derived from the interface's types pass, except where the
-        # tracer writes a float plainly, which no type tells.
-        header = next(l for l in self.lines if l.startswith("slot\t")).split("\t")
-        forms, forms_from = header.index("forms"), header.index("forms_from")
-        for i, line in enumerate(self.lines):
-            cells = line.split("\t")
-            if len(cells) > forms_from and cells[forms_from] == "listed":
-                cells[forms_from] = "derived"
-                cells[forms] = cells[forms].replace("FP", "F")
-                self.lines[i] = "\t".join(cells)
-        with open(os.path.join(self.dir, "functions.tsv"), "w", encoding="utf-8") as f:
-            f.write("\n".join(self.lines))
-        database._load(self.dir, check=True)
+        self.load_fails("tracer_forms.tsv is missing: the tracer's forms are read from it")
 
 
 if __name__ == "__main__":
