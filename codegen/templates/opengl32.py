@@ -16,17 +16,13 @@ TEMPLATE = """\
 
 #include <GL/gl.h>
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 // The exports in the order of the function database.
 extern char const* const kGL11Names[kGL11Count] = {
 %(names)s};
 
-}  // namespace detail
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::detail
 
 extern "C" {
 

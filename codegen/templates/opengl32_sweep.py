@@ -16,9 +16,7 @@ OUTPUTS = [HEADER, SOURCE]
 HEADER_TEXT = """\
 #pragma once
 
-namespace ZYR {
-namespace platform {
-namespace sweep {
+namespace ZYR::platform::sweep {
 
 struct Case {
   char const* name;  // the export
@@ -28,9 +26,7 @@ struct Case {
 
 extern Case const kCases[%(count)d];
 
-}  // namespace sweep
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::sweep
 """
 
 SOURCE_TEXT = """\
@@ -40,9 +36,7 @@ SOURCE_TEXT = """\
 
 #include <cstdint>
 
-namespace ZYR {
-namespace platform {
-namespace sweep {
+namespace ZYR::platform::sweep {
 
 namespace {
 
@@ -59,9 +53,7 @@ Record record;
 Case const kCases[%(count)d] = {
 %(table)s};
 
-}  // namespace sweep
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::sweep
 """
 
 CASE = """\

@@ -48,7 +48,7 @@ def library_source(*headers):
     """A source of the library's namespace that includes `headers`, with one %s
     for its definitions."""
     includes = "".join('#include "%s"\n' % h for h in headers)
-    return includes + "\nnamespace ZYR {\nnamespace OGL {\n\n%s\n} // namespace OGL\n} // namespace ZYR\n"
+    return includes + "\nnamespace ZYR::OGL {\n\n%s\n} // namespace ZYR::OGL\n"
 
 
 def write_split(out_dir, paths, items, source, render, template):

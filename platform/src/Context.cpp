@@ -5,9 +5,7 @@
 
 #include "Internal.h"
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 namespace {
 
@@ -88,9 +86,7 @@ HGLRC createContext(DeviceContext& dc, RenderingContext* share, std::vector<EGLi
   return h;
 }
 
-}  // namespace detail
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::detail
 
 using namespace ZYR::platform::detail;
 

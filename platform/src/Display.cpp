@@ -7,9 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 namespace {
 
@@ -185,9 +183,9 @@ void resetDevices() {
   ++s->stringGeneration;
 }
 
-}  // namespace detail
+}  // namespace ZYR::platform::detail
 
-namespace testing {
+namespace ZYR::platform::testing {
 
 DisplayDevice makeDisplayDevice(unsigned adapter, unsigned output, LONG x, LONG y, DWORD stateFlags) {
   DisplayDevice d;
@@ -204,9 +202,7 @@ DisplayDevice makeDisplayDevice(unsigned adapter, unsigned output, LONG x, LONG 
   return d;
 }
 
-}  // namespace testing
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::testing
 
 using namespace ZYR::platform::detail;
 

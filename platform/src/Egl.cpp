@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 namespace {
 
@@ -149,6 +147,4 @@ void* driverGLU(char const* name) {
 
 void* driverProc(char const* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
-}  // namespace detail
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::detail

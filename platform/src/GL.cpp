@@ -14,9 +14,7 @@
 #include <cstring>
 #include <deque>
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 std::array<std::atomic<void*>, kGL11Count> gGL11Replacements{};
 std::array<std::atomic<unsigned>, kGL11Count> gGL11Counts{};
@@ -162,9 +160,7 @@ void resetGL() {
   for (auto& c : gGL11Counts) c.store(0);
 }
 
-}  // namespace detail
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::detail
 
 using namespace ZYR::platform::detail;
 

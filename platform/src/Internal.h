@@ -23,9 +23,7 @@
 
 #include "zyr_platform/Testing.h"
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 // ---------------------------------------------------------------------------
 // Calls: counting, replacement by tests, injected failures.
@@ -412,6 +410,4 @@ void setGlobalReplacement(std::string const& name, void* function);
 void resetCalls();
 void setHandleReuse(bool enable);
 
-}  // namespace detail
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::detail

@@ -6,9 +6,7 @@
 
 #include <deque>
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 namespace {
 
@@ -239,9 +237,7 @@ void setHandleReuse(bool enable) {
   a.reuse = enable;
 }
 
-}  // namespace detail
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::detail
 
 using namespace ZYR::platform::detail;
 

@@ -7,9 +7,7 @@
 #include <cstring>
 #include <tuple>
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 namespace {
 
@@ -191,9 +189,7 @@ BOOL getPixelFormatAttribfvARB(HDC hdc, int iPixelFormat, int iLayerPlane, UINT 
   return getPixelFormatAttribs(hdc, iPixelFormat, iLayerPlane, nAttributes, piAttributes, pfValues);
 }
 
-}  // namespace detail
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::detail
 
 using namespace ZYR::platform::detail;
 

@@ -12,9 +12,7 @@
 #include <cstring>
 #include <sstream>
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 // Generated from platform/data/gl_providers.tsv: every OpenGL command of the
 // registry, sorted by name, with the features and extensions that provide it.
@@ -123,9 +121,7 @@ bool deviceListsWGL(Device const& device, std::string const& extension) {
 
 void invalidateOffer(Device& device) { ++device.stringGeneration; }
 
-}  // namespace detail
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::detail
 
 using namespace ZYR::platform::detail;
 

@@ -3,9 +3,7 @@
 
 #include "Internal.h"
 
-namespace ZYR {
-namespace platform {
-namespace testing {
+namespace ZYR::platform::testing {
 
 using namespace detail;
 
@@ -136,6 +134,4 @@ void reset() {
   setHandleReuse(false);
 }
 
-}  // namespace testing
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::testing

@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 namespace {
 
@@ -354,9 +352,9 @@ std::vector<WGLFunction> const& wglFunctions() {
   return functions;
 }
 
-}  // namespace detail
+}  // namespace ZYR::platform::detail
 
-namespace testing {
+namespace ZYR::platform::testing {
 
 std::string defaultWGLExtensions() {
   return "WGL_ARB_extensions_string WGL_EXT_extensions_string WGL_ARB_pixel_format WGL_ARB_pixel_format_float "
@@ -364,6 +362,4 @@ std::string defaultWGLExtensions() {
          "WGL_ARB_pbuffer WGL_ARB_render_texture";
 }
 
-}  // namespace testing
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::testing

@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace ZYR {
-namespace platform {
-namespace detail {
+namespace ZYR::platform::detail {
 
 std::string lowerCase(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -122,9 +120,7 @@ void destroyDC(DeviceContext& dc) {
   eraseHandle(tables().dcs, dc.handle);  // dc goes with its entry
 }
 
-}  // namespace detail
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::detail
 
 using namespace ZYR::platform::detail;
 

@@ -10,8 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace ZYR {
-namespace OGL {
+namespace ZYR::OGL {
 
 namespace {
 
@@ -1115,5 +1114,4 @@ void OpenGLRekorder::cgmReadPixels(char const* file, unsigned int line, int x, i
     below.cgmReadPixels(file, line, x, y, width, height, format, type, pixels);
 }
 
-} // namespace OGL
-} // namespace ZYR
+} // namespace ZYR::OGL

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <ostream>
 
-namespace ZYR {
-namespace OGL {
+namespace ZYR::OGL {
 
 namespace recordform {
 class Line;
@@ -129,5 +128,4 @@ private:
     bool writeSourceComments_;
 };
 
-} // namespace OGL
-} // namespace ZYR
+} // namespace ZYR::OGL

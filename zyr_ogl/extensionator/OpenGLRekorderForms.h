@@ -17,9 +17,7 @@
 #include <exception>
 #include <ostream>
 
-namespace ZYR {
-namespace OGL {
-namespace recordform {
+namespace ZYR::OGL::recordform {
 
 // One statement gathered on the stack and given to the stream in one write
 // (or a few, for a statement longer than the buffer): the pieces of a plain
@@ -320,6 +318,4 @@ inline void sourceComment(Out& out, char const* file, unsigned int line)
     unsignedInt(out, line);
 }
 
-} // namespace recordform
-} // namespace OGL
-} // namespace ZYR
+} // namespace ZYR::OGL::recordform

@@ -2,8 +2,7 @@
 
 #include "zyr_core/Exception.h"
 
-namespace ZYR {
-namespace OGL {
+namespace ZYR::OGL {
 
 namespace {
 // Failures and allocations name this source unit.
@@ -24,5 +23,4 @@ void OpenGLTracer::noNextInterceptor()
     throw InternalException(kUnit, __LINE__, "Enforce interceptor() != NULL");
 }
 
-} // namespace OGL
-} // namespace ZYR
+} // namespace ZYR::OGL

@@ -5,8 +5,7 @@
 
 #include <iostream>
 
-namespace ZYR {
-namespace OGL {
+namespace ZYR::OGL {
 
 // A decorator on the GL interceptor chain that writes one line per call,
 // "<file>:<line>: gl<Name>(<arguments>)", to a stream the client owns, then
@@ -62,5 +61,4 @@ private:
     std::ostream* out_;
 };
 
-} // namespace OGL
-} // namespace ZYR
+} // namespace ZYR::OGL

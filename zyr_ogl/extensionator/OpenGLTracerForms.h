@@ -26,9 +26,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace ZYR {
-namespace OGL {
-namespace traceform {
+namespace ZYR::OGL::traceform {
 
 // A control character (below 0x20, and DEL): in a traced text or file name
 // it is written '?', as the recorder writes it in its source comment, so
@@ -522,6 +520,4 @@ inline void text(Out& out, char const* value)
     }
 }
 
-} // namespace traceform
-} // namespace OGL
-} // namespace ZYR
+} // namespace ZYR::OGL::traceform

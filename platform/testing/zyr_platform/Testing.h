@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace ZYR {
-namespace platform {
-namespace testing {
+namespace ZYR::platform::testing {
 
 // One entry of the display-device table, as EnumDisplayDevicesA reports it,
 // with the desktop rectangle that EnumDisplaySettingsA and the monitors use.
@@ -93,6 +91,4 @@ ZYR_PLATFORM_API unsigned swapCount(HDC dc);
 // Windows, contexts and classes stay.
 ZYR_PLATFORM_API void reset();
 
-}  // namespace testing
-}  // namespace platform
-}  // namespace ZYR
+}  // namespace ZYR::platform::testing

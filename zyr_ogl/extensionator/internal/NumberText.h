@@ -31,9 +31,7 @@
 #error "numbertext assumes a little-endian target"
 #endif
 
-namespace ZYR {
-namespace OGL {
-namespace numbertext {
+namespace ZYR::OGL::numbertext {
 
 // Room for the longest text of any of these: a 64-bit integer with its sign
 // (20 characters), a double such as "-2.22507e-308" (13) or, shortest,
@@ -402,6 +400,4 @@ inline bool isDefaultState(std::ios_base const& stream)
            && stream.width() == 0 && stream.getloc() == std::locale::classic();
 }
 
-} // namespace numbertext
-} // namespace OGL
-} // namespace ZYR
+} // namespace ZYR::OGL::numbertext

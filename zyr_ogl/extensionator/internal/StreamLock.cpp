@@ -3,9 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ZYR {
-namespace OGL {
-namespace internal {
+namespace ZYR::OGL::internal {
 
 namespace {
 
@@ -29,6 +27,4 @@ std::mutex& streamLock(std::ostream const& stream)
     return locks[mixed >> 58].mutex;  // the top six bits: one of the 64
 }
 
-} // namespace internal
-} // namespace OGL
-} // namespace ZYR
+} // namespace ZYR::OGL::internal

@@ -13,9 +13,7 @@
 #include <mutex>
 #include <ostream>
 
-namespace ZYR {
-namespace OGL {
-namespace internal {
+namespace ZYR::OGL::internal {
 
 ZYR_OGL_API std::mutex& streamLock(std::ostream const& stream);
 
@@ -30,6 +28,4 @@ private:
     std::lock_guard<std::mutex> lock_;
 };
 
-} // namespace internal
-} // namespace OGL
-} // namespace ZYR
+} // namespace ZYR::OGL::internal
