@@ -254,7 +254,7 @@ int main(int argc, char** argv)
             reporter.printRatios(ratios);
         }
         benchmark::Shutdown();
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
     Library::terminate();
     ZYR::Core::Library::terminate();

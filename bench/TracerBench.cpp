@@ -175,7 +175,7 @@ int runGLCalls()
                 status = 0;
             }
         }
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
     ZYR::OGL::Library::terminate();
     ZYR::Core::Library::terminate();

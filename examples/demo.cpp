@@ -87,7 +87,7 @@ std::vector<DISPLAY_DEVICEA> desktopDevices()
     std::vector<DISPLAY_DEVICEA> devices;
     DISPLAY_DEVICEA record = {};
     record.cb = sizeof record;
-    for (DWORD i = 0; EnumDisplayDevicesA(NULL, i, &record, 0); ++i) {
+    for (DWORD i = 0; EnumDisplayDevicesA(nullptr, i, &record, 0); ++i) {
         if ((record.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) &&
             !(record.StateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER))
             devices.push_back(record);
@@ -111,7 +111,7 @@ void reportDevices()
                   << "    vendor: " << glString(GL_VENDOR) << "\n"
                   << "    supported extension tokens: " << supportedTokens(manager) << "\n"
                   << "    texture units: " << manager.numberOfTextureUnits() << "\n";
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
 }
 
@@ -325,7 +325,7 @@ int run(fs::path const& folder)
             throw;
         }
         popAll();
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         writePng(std::move(out.image), out.imagePath, image);
         Outputs::close(trace, out.tracePath);
         Outputs::close(recording, out.recordingPath);

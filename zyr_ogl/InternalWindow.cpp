@@ -33,11 +33,11 @@ constexpr DWORD kStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW
 
 } // namespace
 
-InternalWindow::InternalWindow(short x, short y) : hWnd_(NULL)
+InternalWindow::InternalWindow(short x, short y) : hWnd_(nullptr)
 {
     ClassName name;
     formatClassName(name, this);
-    HINSTANCE const module = GetModuleHandleA(NULL);
+    HINSTANCE const module = GetModuleHandleA(nullptr);
 
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof(WNDCLASSEXA);
@@ -46,12 +46,12 @@ InternalWindow::InternalWindow(short x, short y) : hWnd_(NULL)
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;
     windowClass.hInstance = module;
-    windowClass.hIcon = NULL;
-    windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
-    windowClass.hbrBackground = NULL;
-    windowClass.lpszMenuName = NULL;
+    windowClass.hIcon = nullptr;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszMenuName = nullptr;
     windowClass.lpszClassName = name;
-    windowClass.hIconSm = NULL;
+    windowClass.hIconSm = nullptr;
     if (RegisterClassExA(&windowClass) == 0)
         throw InternalException(kUnit, __LINE__, "Unable to register window class");
 
@@ -60,9 +60,9 @@ InternalWindow::InternalWindow(short x, short y) : hWnd_(NULL)
     AdjustWindowRectEx(&rectangle, WS_OVERLAPPEDWINDOW, FALSE, kExStyle);
 
     // Never shown: no WS_VISIBLE.
-    HWND const window = CreateWindowExA(kExStyle, name, NULL, kStyle, x, y, rectangle.right - rectangle.left,
-                                        rectangle.bottom - rectangle.top, NULL, NULL, module, NULL);
-    if (window == NULL) {
+    HWND const window = CreateWindowExA(kExStyle, name, nullptr, kStyle, x, y, rectangle.right - rectangle.left,
+                                        rectangle.bottom - rectangle.top, nullptr, nullptr, module, nullptr);
+    if (window == nullptr) {
         // The class has no window, so nothing keeps it registered.
         UnregisterClassA(name, module);
         throw InternalException(kUnit, __LINE__, "Unable to create window");
@@ -74,14 +74,14 @@ InternalWindow::~InternalWindow() noexcept(false)
 {
     internal::runDestructorSteps([this] {
         HDC const dc = GetDC(hWnd_);
-        if (dc == NULL)
+        if (dc == nullptr)
             throw InternalException(kUnit, __LINE__, "hDC != 0");
         if (ReleaseDC(hWnd_, dc) == 0)
             throw InternalException(kUnit, __LINE__, "Unable to release the device context");
         DestroyWindow(hWnd_);
         ClassName name;
         formatClassName(name, this);
-        if (UnregisterClassA(name, GetModuleHandleA(NULL)) == 0)
+        if (UnregisterClassA(name, GetModuleHandleA(nullptr)) == 0)
             throw InternalException(kUnit, __LINE__, "Unable to unregister window class");
     });
 }

@@ -10,7 +10,7 @@ namespace zyr_replay {
 
 std::istream* pBinaryInputStream = nullptr;
 std::map<HDC, HDC> hdc_map_;
-HDC hDC_Ours = NULL;
+HDC hDC_Ours = nullptr;
 
 void setReplayPixelFormat(HDC dc)
 {
@@ -69,7 +69,7 @@ struct Windows {
 
     HDC create()
     {
-        HINSTANCE const instance = GetModuleHandleA(NULL);
+        HINSTANCE const instance = GetModuleHandleA(nullptr);
         if (!registered) {
             WNDCLASSEXA windowClass = {};
             windowClass.cbSize = sizeof windowClass;
@@ -84,8 +84,8 @@ struct Windows {
         RECT frame = {0, 0, gWidth, gHeight};
         AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
         HWND const window = CreateWindowExA(0, kClass, "replay", WS_OVERLAPPEDWINDOW, 0, 0, frame.right - frame.left,
-                                            frame.bottom - frame.top, NULL, NULL, instance, NULL);
-        if (window == NULL)
+                                            frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+        if (window == nullptr)
             throw ReplayError("CreateWindowExA failed: " + std::to_string(GetLastError()));
         windows.push_back(window);
         HDC const dc = GetDC(window);
@@ -99,7 +99,7 @@ struct Windows {
             DestroyWindow(window);
         windows.clear();
         if (registered)
-            UnregisterClassA(kClass, GetModuleHandleA(NULL));
+            UnregisterClassA(kClass, GetModuleHandleA(nullptr));
         registered = false;
     }
 };
@@ -108,23 +108,23 @@ struct Windows {
 struct Contexts {
     std::vector<HGLRC> all;        // every context the harness made, oldest first
     std::deque<HGLRC> unclaimed;   // created by the text, bound to no recorded handle yet
-    HGLRC appContext = NULL;       // stands for the one current at the start of recording
+    HGLRC appContext = nullptr;    // stands for the one current at the start of recording
     bool appContextBound = false;
-    HGLRC justCreated = NULL;      // by the text's last creation, until its handle is named
+    HGLRC justCreated = nullptr;   // by the text's last creation, until its handle is named
     std::map<HGLRC, HGLRC> bound;  // recorded to ours
 
     HGLRC ours(HGLRC recorded)
     {
-        if (recorded == NULL)
-            return NULL;
+        if (recorded == nullptr)
+            return nullptr;
         auto const found = bound.find(recorded);
         if (found != bound.end())
             return found->second;
-        HGLRC mine = NULL;
+        HGLRC mine = nullptr;
         if (!unclaimed.empty()) {
             mine = unclaimed.front();
             unclaimed.pop_front();
-        } else if (appContext != NULL && !appContextBound) {
+        } else if (appContext != nullptr && !appContextBound) {
             mine = appContext;
             appContextBound = true;
         } else {
@@ -137,7 +137,7 @@ struct Contexts {
     void created(HGLRC mine)
     {
         justCreated = mine;
-        if (mine == NULL)
+        if (mine == nullptr)
             return;
         all.push_back(mine);
         unclaimed.push_back(mine);
@@ -148,14 +148,14 @@ struct Contexts {
     void createdAs(HGLRC recorded)
     {
         HGLRC const mine = justCreated;
-        justCreated = NULL;
-        if (mine == NULL) {
-            if (recorded != NULL)
+        justCreated = nullptr;
+        if (mine == nullptr) {
+            if (recorded != nullptr)
                 throw ReplayError("the recorded context " + hex(recorded) + " was created in the recording, not in the replay");
             return;
         }
         unclaimed.erase(std::remove(unclaimed.begin(), unclaimed.end(), mine), unclaimed.end());
-        if (recorded != NULL)
+        if (recorded != nullptr)
             bound[recorded] = mine;
     }
 
@@ -164,7 +164,7 @@ struct Contexts {
         bound.erase(recorded);
         all.erase(std::remove(all.begin(), all.end(), mine), all.end());
         if (mine == appContext)
-            appContext = NULL;
+            appContext = nullptr;
     }
 
     void release()
@@ -186,8 +186,8 @@ HDC oursDC(HDC recorded)
     auto const found = hdc_map_.find(recorded);
     if (found != hdc_map_.end())
         return found->second;
-    if (recorded == NULL)
-        return NULL;
+    if (recorded == nullptr)
+        return nullptr;
     return hdc_map_[recorded] = gWindows.create();
 }
 
@@ -249,7 +249,7 @@ void addCurrentAppDC(HDC recorded)
     GLRekorderCreateWindow(recorded);
     HDC const dc = hdc_map_[recorded];
     HGLRC const rc = ::wglCreateContext(dc);
-    if (rc == NULL)
+    if (rc == nullptr)
         throw ReplayError("wglCreateContext failed for the application's context: " + std::to_string(GetLastError()));
     gContexts.all.push_back(rc);
     gContexts.appContext = rc;
@@ -271,8 +271,8 @@ void GLRekorderCreatedContext(HGLRC recorded)
 
 BOOL GLRekorderMakeCurrent(HDC recorded, HGLRC recordedContext)
 {
-    if (recordedContext == NULL)
-        return ::wglMakeCurrent(NULL, NULL);
+    if (recordedContext == nullptr)
+        return ::wglMakeCurrent(nullptr, nullptr);
     return ::wglMakeCurrent(oursDC(recorded), gContexts.ours(recordedContext));
 }
 
@@ -324,7 +324,7 @@ BOOL WglSwapLayerBuffers::operator()(HDC recorded, UINT planes) const
 EntryPoint entryPoint(char const* name)
 {
     PROC const entry = ::wglGetProcAddress(name);
-    if (entry == NULL)
+    if (entry == nullptr)
         throw ReplayError(std::string("the current context has no entry point ") + name);
     return reinterpret_cast<EntryPoint>(entry);
 }
@@ -347,11 +347,11 @@ int windowHeight()
 
 void releaseAll()
 {
-    ::wglMakeCurrent(NULL, NULL);
+    ::wglMakeCurrent(nullptr, nullptr);
     gContexts.release();
     gWindows.release();
     hdc_map_.clear();
-    hDC_Ours = NULL;
+    hDC_Ours = nullptr;
 }
 
 } // namespace zyr_replay

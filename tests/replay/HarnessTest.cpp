@@ -145,11 +145,11 @@ TEST_F(HarnessTest, RecordedContextsAreBoundToTheHarnessesInOrderOfCreation)
     ASSERT_EQ(1u, hdc_map_.count(kAppDC));
     HDC const appDC = hdc_map_[kAppDC];
     HGLRC const appRC = ::wglGetCurrentContext();
-    ASSERT_NE(HGLRC(NULL), appRC);
+    ASSERT_NE(HGLRC(nullptr), appRC);
     EXPECT_EQ(appDC, ::wglGetCurrentDC());
 
     HGLRC const created = createContext(kOtherDC);
-    ASSERT_NE(HGLRC(NULL), created);
+    ASSERT_NE(HGLRC(nullptr), created);
     HDC const otherDC = hdc_map_[kOtherDC];
     EXPECT_NE(appDC, otherDC);
     // A second context on the same recorded DC uses its window again.
@@ -172,8 +172,8 @@ TEST_F(HarnessTest, RecordedContextsAreBoundToTheHarnessesInOrderOfCreation)
     EXPECT_EQ(DWORD(ERROR_CALL_NOT_IMPLEMENTED), GetLastError());
 
     // Nothing current.
-    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, NULL));
-    EXPECT_EQ(HGLRC(NULL), ::wglGetCurrentContext());
+    EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kAppDC, nullptr));
+    EXPECT_EQ(HGLRC(nullptr), ::wglGetCurrentContext());
 
     // A deleted handle is forgotten: named again, it needs a new context.
     EXPECT_EQ(TRUE, zyr_replay::wglDeleteContext(kNewRC));
@@ -215,19 +215,19 @@ TEST_F(HarnessTest, ACreatedHandleIsBoundToTheContextItsCreationMade)
     // A layer context the same; a creation that failed in the recording
     // leaves the replay's context to no handle.
     HGLRC const layer = zyr_replay::wglCreateLayerContext(kOtherDC, 0);
-    ASSERT_NE(HGLRC(NULL), layer);
+    ASSERT_NE(HGLRC(nullptr), layer);
     GLRekorderCreatedContext(kThirdRC);
     EXPECT_EQ(TRUE, GLRekorderMakeCurrent(kOtherDC, kThirdRC));
     EXPECT_EQ(layer, ::wglGetCurrentContext());
-    ASSERT_NE(HGLRC(NULL), createContext(kOtherDC));
-    GLRekorderCreatedContext(NULL);
+    ASSERT_NE(HGLRC(nullptr), createContext(kOtherDC));
+    GLRekorderCreatedContext(nullptr);
     EXPECT_THROW(GLRekorderMakeCurrent(kOtherDC, recorded<HGLRC>(0xC003)), ReplayError);
 
     // A handle the recording got where the replay's creation failed (on the
     // platform's refused layer plane), or with no creation before it.
-    EXPECT_EQ(HGLRC(NULL), zyr_replay::wglCreateLayerContext(kOtherDC, 1));
+    EXPECT_EQ(HGLRC(nullptr), zyr_replay::wglCreateLayerContext(kOtherDC, 1));
     EXPECT_THROW(GLRekorderCreatedContext(recorded<HGLRC>(0xC004)), ReplayError);
-    ASSERT_NE(HGLRC(NULL), createContext(kOtherDC));
+    ASSERT_NE(HGLRC(nullptr), createContext(kOtherDC));
     GLRekorderCreatedContext(recorded<HGLRC>(0xC005));
     EXPECT_THROW(GLRekorderCreatedContext(recorded<HGLRC>(0xC006)), ReplayError);
 }
@@ -251,11 +251,11 @@ TEST_F(HarnessTest, ADeviceContextFirstNamedOutsideACreationGetsAWindowOfItsOwn)
     EXPECT_EQ(TRUE, GLRekorderSwapBuffers(kOtherDC));
     EXPECT_EQ(TRUE, zyr_replay::wglSwapLayerBuffers(kOtherDC, WGL_SWAP_MAIN_PLANE));
     EXPECT_EQ(TRUE, zyr_replay::wglSwapLayerBuffers(recorded<HDC>(0xE000), WGL_SWAP_MAIN_PLANE));
-    EXPECT_NE(HGLRC(NULL), zyr_replay::wglCreateLayerContext(recorded<HDC>(0xF000), 0));
+    EXPECT_NE(HGLRC(nullptr), zyr_replay::wglCreateLayerContext(recorded<HDC>(0xF000), 0));
     EXPECT_EQ(5u, hdc_map_.size());
 
-    EXPECT_EQ(FALSE, GLRekorderSwapBuffers(NULL));
-    EXPECT_EQ(FALSE, GLRekorderMakeCurrent(NULL, kAppRC));
+    EXPECT_EQ(FALSE, GLRekorderSwapBuffers(nullptr));
+    EXPECT_EQ(FALSE, GLRekorderMakeCurrent(nullptr, kAppRC));
     EXPECT_EQ(5u, hdc_map_.size());
 }
 

@@ -76,9 +76,9 @@ Options parse(int argc, char** argv)
 // The pixels as the recording left them, in a pack state of our own.
 std::vector<unsigned char> readPixels()
 {
-    if (wglGetCurrentContext() == NULL)
+    if (wglGetCurrentContext() == nullptr)
         throw ReplayError("the recording left no context current to read from");
-    if (::wglGetProcAddress("glBindBuffer") != NULL)
+    if (::wglGetProcAddress("glBindBuffer") != nullptr)
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);

@@ -29,7 +29,7 @@ std::string classNameOf(InternalWindow const* window)
 DWORD classState(std::string const& name)
 {
     SetLastError(0);
-    EXPECT_FALSE(UnregisterClassA(name.c_str(), GetModuleHandleA(NULL)));
+    EXPECT_FALSE(UnregisterClassA(name.c_str(), GetModuleHandleA(nullptr)));
     return GetLastError();
 }
 
@@ -52,7 +52,7 @@ TEST_F(InternalWindowTest, HiddenWithAnEightByEightClientAreaAtItsPosition)
 {
     InternalWindow const window(-1920, 0);
     HWND const handle = window.windowHandle();
-    ASSERT_NE(HWND(NULL), handle);
+    ASSERT_NE(HWND(nullptr), handle);
     EXPECT_FALSE(IsWindowVisible(handle));
 
     RECT client = {};

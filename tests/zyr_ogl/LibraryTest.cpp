@@ -81,7 +81,7 @@ TEST_F(LibraryTest, StartUpWithZeroOneAndTwoDevices)
             startLibrary();
             EXPECT_TRUE(Library::isInitialized());
             // Start-up that visited a device leaves nothing current.
-            EXPECT_EQ(c.devices.empty() ? before.rc() : HGLRC(NULL), wglGetCurrentContext());
+            EXPECT_EQ(c.devices.empty() ? before.rc() : HGLRC(nullptr), wglGetCurrentContext());
         }
         // Without a context the null manager serves: no token, no table entry.
         ExtensionManager* const none = ExtensionManager::Instance();
@@ -97,7 +97,7 @@ TEST_F(LibraryTest, StartUpWithZeroOneAndTwoDevices)
             EXPECT_GE(manager->majorVersion(), 2u);
             unsigned const deviceUnits = manager->numberOfTextureUnits();
             EXPECT_NE(nullptr, TextureUnit::Unit(deviceUnits - 1));
-            wglMakeCurrent(NULL, NULL);
+            wglMakeCurrent(nullptr, nullptr);
         }
         if (c.units == 0) {
             EXPECT_EQ("unit < (*pavUnits_).size()", failureText([] { TextureUnit::Unit(0); }));
@@ -121,7 +121,7 @@ TEST_F(LibraryTest, TwiceInARowBuildsFreshState)
             context.makeCurrent();
             EXPECT_EQ(16u, ExtensionManager::Instance()->numberOfTextureUnits());
             EXPECT_NE(nullptr, TextureUnit::Unit(15));
-            wglMakeCurrent(NULL, NULL);
+            wglMakeCurrent(nullptr, nullptr);
         }
         Library::terminate();
         // Every manager, table, unit and registry block is returned.
@@ -215,7 +215,7 @@ TEST_F(LibraryTest, FailedStartUpUndoesItself)
     EXPECT_EQ("error != 0", failureText([this] { startLibrary(); }));
     EXPECT_FALSE(Library::isInitialized());
     EXPECT_EQ(before, ZYR::testing::liveAllocations());
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
     EXPECT_EQ("isInitialized()", failureText([] { TextureUnit::Unit(0); }));
 
     // A later start-up succeeds.
@@ -249,7 +249,7 @@ TEST_F(LibraryTest, StartUpWithoutMemoryForAManagerUndoesItself)
         ZYR::testing::failNextAllocationsFrom(nullptr, 0);
         EXPECT_FALSE(Library::isInitialized());
         EXPECT_EQ(before, ZYR::testing::liveAllocations());
-        EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+        EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
 
         startLibrary();
         EXPECT_TRUE(Library::isInitialized());
@@ -341,7 +341,7 @@ TEST_F(LibraryTest, TerminateRefusesWhileAContextTheLibraryMadeIsAlive)
     startLibrary();
     HostContext const host;
     ContextWrapped const wrapped;
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     {
         zyr_test::HostWindow const window;
         ContextOffscreen const offscreen;
@@ -355,7 +355,7 @@ TEST_F(LibraryTest, TerminateRefusesWhileAContextTheLibraryMadeIsAlive)
         // Its manager still serves it.
         EXPECT_TRUE(ExtensionManager::Instance()->isSupported(ZYR::OGL::OPEN_GL_2_0));
         EXPECT_NE(nullptr, TextureUnit::Unit(0));
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
     EXPECT_EQ("<no exception>", failureText([] { Library::terminate(); }));
     EXPECT_FALSE(Library::isInitialized());
@@ -383,7 +383,7 @@ TEST_F(LibraryTest, DeprecatedPair)
         ExtensionManager* const manager = ExtensionManager::Instance();
         Library::terminate_DEPRECATED_2_5();
         EXPECT_EQ(manager, ExtensionManager::Instance());
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
 
         // The next start-up finds the kept manager by its device's name and
         // reads the unit count on that device.
@@ -392,7 +392,7 @@ TEST_F(LibraryTest, DeprecatedPair)
         later.makeCurrent();
         EXPECT_EQ(manager, ExtensionManager::Instance());
         EXPECT_NE(nullptr, TextureUnit::Unit(5));
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
     Library::terminate();
 }

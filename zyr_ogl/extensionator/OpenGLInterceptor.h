@@ -57,7 +57,7 @@ private:
 // concrete decorator implements all of them.
 class ZYR_OGL_API OpenGLInterceptorDecorator : public OpenGLInterceptor {
 public:
-    explicit OpenGLInterceptorDecorator(OpenGLInterceptor* next = 0);
+    explicit OpenGLInterceptorDecorator(OpenGLInterceptor* next = nullptr);
     ~OpenGLInterceptorDecorator() override;
 
     OpenGLInterceptor* interceptor();

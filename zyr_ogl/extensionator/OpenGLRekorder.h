@@ -43,7 +43,7 @@ class Line;
 // between calls.
 class ZYR_OGL_API OpenGLRekorder : public OpenGLInterceptorDecorator {
 public:
-    OpenGLRekorder(std::ostream& text, std::ostream& binary, OpenGLInterceptor* next = 0,
+    OpenGLRekorder(std::ostream& text, std::ostream& binary, OpenGLInterceptor* next = nullptr,
                    bool writeSourceComments = false);
     OpenGLRekorder(OpenGLRekorder const&) = delete;
     OpenGLRekorder& operator=(OpenGLRekorder const&) = delete;
@@ -70,7 +70,7 @@ private:
     OpenGLInterceptor& nextInterceptor()
     {
         OpenGLInterceptor* below = interceptor();
-        if (below == 0) {
+        if (below == nullptr) {
             noNextInterceptor();
         }
         return *below;

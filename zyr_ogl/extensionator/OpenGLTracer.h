@@ -26,7 +26,7 @@ namespace ZYR::OGL {
 // calls, as the stream must outlive the lines written to it.
 class ZYR_OGL_API OpenGLTracer : public OpenGLInterceptorDecorator {
 public:
-    explicit OpenGLTracer(std::ostream& out = std::cout, OpenGLInterceptor* next = 0);
+    explicit OpenGLTracer(std::ostream& out = std::cout, OpenGLInterceptor* next = nullptr);
     OpenGLTracer(OpenGLTracer const&) = delete;
     OpenGLTracer& operator=(OpenGLTracer const&) = delete;
 
@@ -50,7 +50,7 @@ private:
     OpenGLInterceptor& nextInterceptor()
     {
         OpenGLInterceptor* below = interceptor();
-        if (below == 0) {
+        if (below == nullptr) {
             noNextInterceptor();
         }
         return *below;

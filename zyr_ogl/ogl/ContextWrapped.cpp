@@ -13,7 +13,7 @@ namespace {
 constexpr char const* kUnit = "zyr_ogl/ogl/ContextWrapped";
 } // namespace
 
-ScopedContextWrapper::ScopedContextWrapper() : hDC_(NULL), hGLRC_(NULL)
+ScopedContextWrapper::ScopedContextWrapper() : hDC_(nullptr), hGLRC_(nullptr)
 {
     hGLRC_ = wglGetCurrentContext();
     hDC_ = wglGetCurrentDC();
@@ -32,9 +32,9 @@ ContextWrapped::ContextWrapped() : Context()
 {
     hGLRC_ = wglGetCurrentContext();
     hDC_ = wglGetCurrentDC();
-    if (hDC_ == NULL)
+    if (hDC_ == nullptr)
         throw InternalException(kUnit, __LINE__, "ContextWrapped::ctor invalid device");
-    if (hGLRC_ == NULL)
+    if (hGLRC_ == nullptr)
         throw InternalException(kUnit, __LINE__, "ContextWrapped::ctor invalid rendering context");
     // Whatever window the adopted context draws to.
     displayDevice(primaryDisplayIndex(), oDisplayDevice_);
@@ -43,13 +43,13 @@ ContextWrapped::ContextWrapped() : Context()
 
 ContextWrapped::ContextWrapped(HDC dc, HGLRC rc, HWND window) : Context()
 {
-    if (dc == NULL)
+    if (dc == nullptr)
         throw InternalException(kUnit, __LINE__, "ContextWrapped::ctor invalid device");
-    if (rc == NULL)
+    if (rc == nullptr)
         throw InternalException(kUnit, __LINE__, "ContextWrapped::ctor invalid rendering context");
     hGLRC_ = rc;
     hDC_ = dc;
-    if (window != NULL)
+    if (window != nullptr)
         oDisplayDevice_ = displayDeviceFromWindow(window);
     else
         displayDevice(primaryDisplayIndex(), oDisplayDevice_);
@@ -84,8 +84,8 @@ void ContextWrapped::makeCurrent() const
 
 void releaseOGLContext()
 {
-    if (wglGetCurrentContext() != NULL)
-        wglMakeCurrent(NULL, NULL);
+    if (wglGetCurrentContext() != nullptr)
+        wglMakeCurrent(nullptr, nullptr);
 }
 
 } // namespace ZYR::OGL

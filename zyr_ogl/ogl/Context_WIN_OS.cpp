@@ -45,7 +45,7 @@ template <class Visit>
 void walkDisplayDevices(DISPLAY_DEVICEA& record, Visit visit)
 {
     record.cb = sizeof(DISPLAY_DEVICEA);
-    for (DWORD i = 0; EnumDisplayDevicesA(NULL, i, &record, 0); ++i) {
+    for (DWORD i = 0; EnumDisplayDevicesA(nullptr, i, &record, 0); ++i) {
         if (!visit(record))
             return;
     }
@@ -107,7 +107,7 @@ PIXELFORMATDESCRIPTOR emptyDescriptor()
 
 } // namespace
 
-Context::Context() : hDC_(NULL), hGLRC_(NULL), nPixelFormat_(0)
+Context::Context() : hDC_(nullptr), hGLRC_(nullptr), nPixelFormat_(0)
 {
     std::memset(&oDisplayDevice_, 0, sizeof oDisplayDevice_);
 }
@@ -262,17 +262,17 @@ void Context::releaseAndDeleteContext(bool& deleted)
 {
     HDC const previousDC = wglGetCurrentDC();
     HGLRC const previousRC = wglGetCurrentContext();
-    if (previousRC != NULL && !wglMakeCurrent(NULL, NULL))
+    if (previousRC != nullptr && !wglMakeCurrent(nullptr, nullptr))
         throw InternalException(kUnit, __LINE__, "ContextWindowed::~ContextWindowed failed to release context: fatal exception!");
     if (!wglDeleteContext(hGLRC_)) {
         // Refused, as for a context current on another thread: the caller
         // keeps the context it had current.
-        if (previousRC != NULL)
+        if (previousRC != nullptr)
             wglMakeCurrent(previousDC, previousRC);
         throw InternalException(kUnit, __LINE__, "ContextOffscreen::~ContextWindowed failed to delete rendering context: fatal exception");
     }
     deleted = true;
-    if (previousRC != NULL && previousRC != hGLRC_ && !wglMakeCurrent(previousDC, previousRC))
+    if (previousRC != nullptr && previousRC != hGLRC_ && !wglMakeCurrent(previousDC, previousRC))
         throw InternalException(kUnit, __LINE__, "!\"ContextOffscreen::~ContextOffscreen failed to restore context\"");
 }
 
@@ -303,7 +303,7 @@ void Context::destroyRegisteredContext()
 
 void Context::unregisterWithExtensionMgr()
 {
-    if (hGLRC_ != NULL)
+    if (hGLRC_ != nullptr)
         ExtensionManager::UnRegisterContext(*this);
 }
 
@@ -340,7 +340,7 @@ void Context::registerCreatedContext(Context const* share)
             if (registered)
                 unregisterWithExtensionMgr();
             destroyContext();
-            hGLRC_ = NULL;
+            hGLRC_ = nullptr;
         } catch (...) {
             // The registration failure is the one to report.
         }
@@ -352,7 +352,7 @@ void Context::registerCreatedContext(Context const* share)
 
 int Context::choosePixelFormat(HDC dc, BufferFormat const& format, bool doubleBuffered)
 {
-    if (dc == NULL)
+    if (dc == nullptr)
         throw InternalException(kUnit, __LINE__, "Context:choosePixelFormat invalid device context");
     PIXELFORMATDESCRIPTOR const descriptor = classicDescriptor(format, doubleBuffered);
     int const index = ChoosePixelFormat(dc, &descriptor);
@@ -371,7 +371,7 @@ int Context::choosePixelFormat(HDC dc, BufferFormat const& format, teBuffering b
     auto const choose = procAddress<PFNWGLCHOOSEPIXELFORMATARBPROC>("wglChoosePixelFormatARB");
     if (choose == nullptr)
         throw InternalException(kUnit, __LINE__, "wglChoosePixelFormatARB extension not supported");
-    if (dc == NULL)
+    if (dc == nullptr)
         throw InternalException(kUnit, __LINE__, "Context:choosePixelFormat invalid device context");
 
     int const attributes[] = {
@@ -428,7 +428,7 @@ void Context::shareLists(HGLRC other)
 
 HGLRC Context::createRenderingContext(HDC dc, Context const* share)
 {
-    if (dc == NULL)
+    if (dc == nullptr)
         throw InternalException(kUnit, __LINE__, "Context::createRenderingContext invalid device context");
 
     // A context that cannot join the sibling's name space is deleted before
@@ -442,16 +442,16 @@ HGLRC Context::createRenderingContext(HDC dc, Context const* share)
 
     if (CreateContextAttribsProc const createAttribs = getWglCreateContextAttribsPtr()) {
         int const attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB, 3, WGL_CONTEXT_MINOR_VERSION_ARB, 0, 0};
-        HGLRC const rc = createAttribs(dc, NULL, attributes);
-        if (rc != NULL) {
-            if (share != nullptr && share->renderContext() != NULL)
+        HGLRC const rc = createAttribs(dc, nullptr, attributes);
+        if (rc != nullptr) {
+            if (share != nullptr && share->renderContext() != nullptr)
                 joinSibling(rc);
             return rc;
         }
     }
 
     HGLRC const rc = wglCreateContext(dc);
-    if (rc == NULL)
+    if (rc == nullptr)
         throw InternalException(kUnit, __LINE__, "Context::createRenderingContext Can't create rendering context");
     if (share != nullptr)
         joinSibling(rc);
@@ -467,7 +467,7 @@ Context::CreateContextAttribsProc Context::getWglCreateContextAttribsPtr()
     internal::ScopedOwner<InternalWindow> window(internal::newTagged<InternalWindow>(kUnit, __LINE__, 0, 0),
                                                  kUnit, __LINE__);
     HDC const dc = GetDC(window->windowHandle());
-    if (dc == NULL)
+    if (dc == nullptr)
         throw InternalException(kUnit, __LINE__, "Context::haveWglCreateContextAttribs invalid device context");
     int const index = choosePixelFormat(dc, BufferFormat(BufferFormat::RGB8), true);
     PIXELFORMATDESCRIPTOR const descriptor = emptyDescriptor();
@@ -476,7 +476,7 @@ Context::CreateContextAttribsProc Context::getWglCreateContextAttribsPtr()
         throwSetPixelFormatFailure(kUnit, __LINE__, index, error);
     }
     HGLRC const rc = wglCreateContext(dc);
-    if (rc == NULL)
+    if (rc == nullptr)
         throw InternalException(kUnit, __LINE__, "Context::haveWglCreateContextAttribs Can't create rendering context");
 
     CreateContextAttribsProc answer = nullptr;
@@ -489,7 +489,7 @@ Context::CreateContextAttribsProc Context::getWglCreateContextAttribsPtr()
             if (extensions != nullptr && std::strstr(extensions, "WGL_ARB_create_context") != nullptr)
                 answer = procAddress<CreateContextAttribsProc>("wglCreateContextAttribsARB");
         }
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(rc);
     } catch (...) {
         wglDeleteContext(rc);
@@ -529,27 +529,27 @@ void Context::initialize(HDC dc, BufferFormat const& format, teBuffering bufferi
 {
     ScopedContextWrapper guard;
     hDC_ = dc;
-    if (dc == NULL)
+    if (dc == nullptr)
         throw InternalException(kUnit, __LINE__, "ContextWindowed::ctor invalid DC on window");
 
     // The attribute path borrows a current context to choose with.
-    HGLRC temporaryRC = NULL;
+    HGLRC temporaryRC = nullptr;
     InternalWindow* temporaryWindow = nullptr;
     auto cleanUp = [&] {
-        if (wglGetCurrentContext() != NULL || wglGetCurrentDC() != NULL) {
-            if (!wglMakeCurrent(NULL, NULL))
+        if (wglGetCurrentContext() != nullptr || wglGetCurrentDC() != nullptr) {
+            if (!wglMakeCurrent(nullptr, nullptr))
                 throw InternalException(kUnit, __LINE__, "ContextWindowed::ContextWindowed failed to release context: fatal exception!");
         }
-        if (temporaryRC != NULL) {
-            if (!wglDeleteContext(std::exchange(temporaryRC, HGLRC(NULL))))
+        if (temporaryRC != nullptr) {
+            if (!wglDeleteContext(std::exchange(temporaryRC, HGLRC(nullptr))))
                 throw InternalException(kUnit, __LINE__, "ContextWindowed::ContextWindowed failed to destroy context: fatal exception!");
         }
         internal::deleteTagged(std::exchange(temporaryWindow, nullptr), kUnit, __LINE__);
         // A context that could not be deleted stays named.
-        if (hGLRC_ != NULL) {
+        if (hGLRC_ != nullptr) {
             if (!wglDeleteContext(hGLRC_))
                 throw InternalException(kUnit, __LINE__, "ContextWindowed::ContextWindowed failed to destroy context: fatal exception!");
-            hGLRC_ = NULL;
+            hGLRC_ = nullptr;
         }
     };
 
@@ -562,8 +562,8 @@ void Context::initialize(HDC dc, BufferFormat const& format, teBuffering bufferi
         } else {
             // Borrows the current device context, which may belong to another
             // window or device than dc.
-            HDC chooseDC = NULL;
-            if (wglGetCurrentContext() != NULL) {
+            HDC chooseDC = nullptr;
+            if (wglGetCurrentContext() != nullptr) {
                 chooseDC = wglGetCurrentDC();
             } else {
                 temporaryWindow = internal::newTagged<InternalWindow>(kUnit, __LINE__, 0, 0);
@@ -573,9 +573,9 @@ void Context::initialize(HDC dc, BufferFormat const& format, teBuffering bufferi
                 wglMakeCurrent(chooseDC, temporaryRC);
             }
             int const index = choosePixelFormat(chooseDC, format, buffering, samples, DRAW_TO_WINDOW);
-            if (temporaryRC != NULL) {
-                wglMakeCurrent(NULL, NULL);
-                wglDeleteContext(std::exchange(temporaryRC, HGLRC(NULL)));
+            if (temporaryRC != nullptr) {
+                wglMakeCurrent(nullptr, nullptr);
+                wglDeleteContext(std::exchange(temporaryRC, HGLRC(nullptr)));
                 internal::deleteTagged(std::exchange(temporaryWindow, nullptr), kUnit, __LINE__);
             }
             setPixelFormat(hDC_, index);

@@ -157,7 +157,7 @@ void Context::_addShareContext(Context const* sibling) const
 
 void Context::unregisterSharedContext()
 {
-    if (hGLRC_ != NULL)
+    if (hGLRC_ != nullptr)
         _unregisterShareContext(this);
 }
 
@@ -211,7 +211,7 @@ bool Context::isSharingWithCurrentContext() const
     internal::CreationLock const lock;
     Registry const& groups = registry();
     HGLRC const current = wglGetCurrentContext();
-    if (current == NULL)
+    if (current == nullptr)
         return false;
 
     // Two different markers, so a match needs both contexts seen in one group.
@@ -255,7 +255,7 @@ std::uint64_t currentGroupId(HGLRC current)
 NameSpace currentNameSpace()
 {
     HGLRC const current = wglGetCurrentContext();
-    if (current == NULL)
+    if (current == nullptr)
         return NameSpace();
     CreationLock const lock;
     return NameSpace{currentGroupId(current), current};
@@ -264,7 +264,7 @@ NameSpace currentNameSpace()
 bool isCurrentNameSpace(NameSpace const& space)
 {
     HGLRC const current = wglGetCurrentContext();
-    if (current == NULL)
+    if (current == nullptr)
         return false;
     CreationLock const lock;
     std::uint64_t const group = currentGroupId(current);

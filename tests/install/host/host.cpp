@@ -35,7 +35,7 @@ int main()
             Texture2D const texture(Texture::RGBA8, 8, 8, false, nullptr);
             ok = manager->isSupported(OPEN_GL_2_0) && manager->table().glCreateShader != nullptr &&
                  texture.objectID() != 0;
-            wglMakeCurrent(NULL, NULL);
+            wglMakeCurrent(nullptr, nullptr);
         }
         Library::terminate();
         ZYR::Core::Library::terminate();

@@ -56,7 +56,7 @@ public:
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_OWNDC;
         windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(NULL);
+        windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = kClass;
         if (RegisterClassExA(&windowClass) == 0)
             throw std::runtime_error("RegisterClassExA failed");
@@ -65,7 +65,7 @@ public:
     {
         for (HWND window : windows_)
             DestroyWindow(window);
-        UnregisterClassA(kClass, GetModuleHandleA(NULL));
+        UnregisterClassA(kClass, GetModuleHandleA(nullptr));
     }
 
     HWND create()
@@ -73,8 +73,8 @@ public:
         RECT frame = {0, 0, kSize, kSize};
         AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
         HWND const window = CreateWindowExA(0, kClass, "contexts", WS_OVERLAPPEDWINDOW, 0, 0, frame.right - frame.left,
-                                            frame.bottom - frame.top, NULL, NULL, GetModuleHandleA(NULL), NULL);
-        if (window == NULL)
+                                            frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (window == nullptr)
             throw std::runtime_error("CreateWindowExA failed");
         windows_.push_back(window);
         zyr_replay::setReplayPixelFormat(GetDC(window));
@@ -146,18 +146,18 @@ std::vector<unsigned char> createdWhileCurrent(std::ostream& text, std::ostream&
     HWND const window = windows.create();
     HDC const dc = GetDC(window);
     HGLRC const app = wglCreateContext(dc);
-    require(app != NULL && wglMakeCurrent(dc, app), "no context for the application");
+    require(app != nullptr && wglMakeCurrent(dc, app), "no context for the application");
     std::vector<unsigned char> pixels;
     {
         ContextWrapped wrapped(dc, app, window);
-        HGLRC created = NULL;
+        HGLRC created = nullptr;
         {
             Recording recording(text, binary, dc);
             OpenGLInterceptor& gl = recording.gl();
             gl.cgmViewport(F, __LINE__, 0, 0, kSize, kSize);
             gl.cgmClearColor(F, __LINE__, 0.25f, 0.5f, 0.75f, 1.0f);
             created = recording.wgl().wcgmCreateContext(F, __LINE__, dc);
-            require(created != NULL, "no second context");
+            require(created != nullptr, "no second context");
             require(recording.wgl().wcgmMakeCurrent(F, __LINE__, dc, app), "the application's context again");
             gl.cgmClear(F, __LINE__, GL_COLOR_BUFFER_BIT);
             quad(gl, -0.5f, -0.5f, 0.5f, 0.25f, 1.0f, 0.5f, 0.0f);
@@ -166,7 +166,7 @@ std::vector<unsigned char> createdWhileCurrent(std::ostream& text, std::ostream&
         }
         wglDeleteContext(created);
     }
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(app);
     return pixels;
 }
@@ -182,13 +182,13 @@ std::vector<unsigned char> twoWindows(std::ostream& text, std::ostream& binary, 
     HDC const secondDC = GetDC(windows.create());
     HDC const thirdDC = GetDC(windows.create());
     std::vector<unsigned char> pixels;
-    HGLRC rc = NULL;
+    HGLRC rc = nullptr;
     {
         Recording recording(text, binary, firstDC);
         wglInterceptor& wgl = recording.wgl();
         OpenGLInterceptor& gl = recording.gl();
         rc = wgl.wcgmCreateContext(F, __LINE__, firstDC);
-        require(rc != NULL && wgl.wcgmMakeCurrent(F, __LINE__, firstDC, rc), "no context for the first window");
+        require(rc != nullptr && wgl.wcgmMakeCurrent(F, __LINE__, firstDC, rc), "no context for the first window");
         ContextWrapped wrapped(firstDC, rc, first);
         gl.cgmViewport(F, __LINE__, 0, 0, kSize, kSize);
         gl.cgmClearColor(F, __LINE__, 0.0f, 0.25f, 0.0f, 1.0f);
@@ -208,7 +208,7 @@ std::vector<unsigned char> twoWindows(std::ostream& text, std::ostream& binary, 
         gl.cgmFinish(F, __LINE__);
         pixels = readPixels();
     }
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(rc);
     return pixels;
 }
@@ -220,11 +220,11 @@ std::vector<unsigned char> missingHdc(std::ostream& text, std::ostream& binary, 
 {
     HDC const dc = GetDC(windows.create());
     std::ostringstream recorded;
-    HGLRC rc = NULL;
+    HGLRC rc = nullptr;
     {
         Recording recording(recorded, binary, dc);
         rc = recording.wgl().wcgmCreateContext(F, __LINE__, dc);
-        require(rc != NULL, "no context");
+        require(rc != nullptr, "no context");
     }
     wglDeleteContext(rc);
     std::string code = recorded.str();

@@ -62,7 +62,7 @@ char const* const F = "scene.cpp";
 // harness gives its own windows.
 HWND createWindow()
 {
-    HINSTANCE const instance = GetModuleHandleA(NULL);
+    HINSTANCE const instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_OWNDC;
@@ -74,8 +74,8 @@ HWND createWindow()
     RECT frame = {0, 0, kSize, kSize};
     AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
     HWND const window = CreateWindowExA(0, "zyr scene", "scene", WS_OVERLAPPEDWINDOW, 0, 0, frame.right - frame.left,
-                                        frame.bottom - frame.top, NULL, NULL, instance, NULL);
-    if (window == NULL)
+                                        frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr)
         throw std::runtime_error("CreateWindowExA failed");
     zyr_replay::setReplayPixelFormat(GetDC(window));
     return window;
@@ -240,7 +240,7 @@ int recordScene(std::string const& folder, std::string const& name, void (*befor
         wglInterceptor::Instance()->addInterceptor(&wglRecorder);
         wglInterceptor* wgl = wglInterceptor::Instance();
         HGLRC const rc = wgl->wcgmCreateContext(F, __LINE__, dc);
-        if (rc == NULL || !wgl->wcgmMakeCurrent(F, __LINE__, dc, rc))
+        if (rc == nullptr || !wgl->wcgmMakeCurrent(F, __LINE__, dc, rc))
             throw std::runtime_error("no context for the scene");
         {
             ZYR::OGL::ContextWrapped wrapped(dc, rc, window);
@@ -253,11 +253,11 @@ int recordScene(std::string const& folder, std::string const& name, void (*befor
             glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         }
         wglInterceptor::Instance()->popInterceptor();
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(rc);
     }
     DestroyWindow(window);
-    UnregisterClassA("zyr scene", GetModuleHandleA(NULL));
+    UnregisterClassA("zyr scene", GetModuleHandleA(nullptr));
     // The comparison of the replay's pixels proves nothing about a blank
     // picture: the scene has its background, the border and the turned,
     // tinted texture's texels.

@@ -97,7 +97,7 @@ void addCurrentAppDC(HDC recorded);
 // A window for the recorded device context, unless it has one already.
 void GLRekorderCreateWindow(HDC recorded);
 // The handle the recorded context creation just before returned: bound to
-// the context the replay's creation made (NULL: the recorded creation
+// the context the replay's creation made (null: the recorded creation
 // failed, and no handle names the replay's context).
 void GLRekorderCreatedContext(HGLRC recorded);
 BOOL GLRekorderMakeCurrent(HDC recorded, HGLRC recordedContext);

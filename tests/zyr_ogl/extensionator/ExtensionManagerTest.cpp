@@ -216,7 +216,7 @@ TEST_F(ExtensionManagerTest, OneManagerPerDeviceServesEveryContextOnIt)
 TEST_F(ExtensionManagerTest, WithoutCurrentContextTheManagerThatSupportsNothingServes)
 {
     startLibrary();
-    ASSERT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    ASSERT_EQ(HGLRC(nullptr), wglGetCurrentContext());
     ExtensionManager* manager = ExtensionManager::Instance();
     ASSERT_NE(nullptr, manager);
     EXPECT_EQ(manager, ExtensionManager::Instance());
@@ -291,7 +291,7 @@ TEST_F(ExtensionManagerTest, AReusedHandleIsServedByTheEntryItFinds)
             if (c.unregistered)
                 wrapped.unregisterWithExtensionMgr();
         }
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         HGLRC const handle = host.rc();
         host.deleteContext();
 
@@ -307,7 +307,7 @@ TEST_F(ExtensionManagerTest, AReusedHandleIsServedByTheEntryItFinds)
             // The next case starts without this handle in the map.
             rewrapped.unregisterWithExtensionMgr();
         }
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(reused);
     }
 }
@@ -322,12 +322,12 @@ TEST_F(ExtensionManagerTest, AContextWhoseDeviceGetsNoManagerIsRefused)
     EXPECT_EQ("Enforce pInstance != NULL", failureText([] { ContextOffscreen const context; }));
     ZYR::testing::failNextAllocationsFrom(nullptr, 0);
     EXPECT_EQ(before, ZYR::testing::liveAllocations());
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
 
     ContextOffscreen const context;
     context.makeCurrent();
     EXPECT_GE(ExtensionManager::Instance()->majorVersion(), 2u);
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
 }
 
 TEST_F(ExtensionManagerTest, AfterShutDownAndRestartAContextIsServedByTheNewManagerOnly)

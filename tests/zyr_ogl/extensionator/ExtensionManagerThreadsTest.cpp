@@ -54,7 +54,7 @@ TEST_F(ExtensionManagerThreadsTest, LookupsRunAlongsideRegistrationsOnOtherThrea
         ContextOffscreen probe;
         probe.makeCurrent();
         expected = ExtensionManager::Instance();
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
     ExtensionManager* const nullManager = ExtensionManager::Instance();
 
@@ -81,7 +81,7 @@ TEST_F(ExtensionManagerThreadsTest, LookupsRunAlongsideRegistrationsOnOtherThrea
                         if (ExtensionManager::Instance() != expected)
                             ++wrong;
                     }
-                    wglMakeCurrent(NULL, NULL);
+                    wglMakeCurrent(nullptr, nullptr);
                     std::lock_guard<std::mutex> lock(creation);
                     context.reset();
                 }
@@ -112,7 +112,7 @@ TEST_F(ExtensionManagerThreadsTest, ThreadsOnContextsOfTwoDevicesEachFindTheirCo
         contexts[static_cast<size_t>(i)]->makeCurrent();
         managers[i] = ExtensionManager::Instance();
     }
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     ASSERT_NE(managers[0], managers[1]);
 
     // Each phase of a thread overlaps at least two changes of the map.
@@ -132,7 +132,7 @@ TEST_F(ExtensionManagerThreadsTest, ThreadsOnContextsOfTwoDevicesEachFindTheirCo
                     if (ExtensionManager::Instance() != managers[index])
                         ++wrong;
                 }
-                wglMakeCurrent(NULL, NULL);
+                wglMakeCurrent(nullptr, nullptr);
                 if (phase == 0)
                     meet(released, 2);
             }
@@ -174,7 +174,7 @@ TEST_F(ExtensionManagerThreadsTest, EachLookupAsksWGLOnceOnEveryThread)
                 for (unsigned i = 0; i < kLookups; ++i)
                     ExtensionManager::Instance();
                 if (t == 0)
-                    wglMakeCurrent(NULL, NULL);
+                    wglMakeCurrent(nullptr, nullptr);
             });
         }
         for (std::thread& thread : threads)

@@ -58,7 +58,7 @@ protected:
     }
     void stop()
     {
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         context_.reset();
         ZYR::OGL::Library::terminate();
     }

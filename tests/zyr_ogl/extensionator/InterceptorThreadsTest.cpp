@@ -137,7 +137,7 @@ TEST_F(InterceptorThreadsTest, EachThreadsGlBeginAndErrorsAreItsOwn)
             expectError(GL_INVALID_ENUM, [&] { gl->cgmEnable(__FILE__, __LINE__, 0x1234); });
         }
         gl->cgmFinish(__FILE__, __LINE__);
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         std::lock_guard<std::mutex> lock(creation);
         context.reset();
     });
@@ -200,7 +200,7 @@ TEST_F(InterceptorThreadsTest, RecordersWriteEveryThreadsStatementsWholeWithThei
     startLibrary();
     std::ostringstream text;
     std::ostringstream binary;
-    wglRekorder wglRecorder(text, binary, HDC(NULL), nullptr, true);
+    wglRekorder wglRecorder(text, binary, HDC(nullptr), nullptr, true);
     wglInterceptor::Instance()->addInterceptor(&wglRecorder);
     OpenGLRekorder recorder(text, binary, nullptr, true);
     OpenGLInterceptor::Instance()->addInterceptor(&recorder);

@@ -169,7 +169,7 @@ TEST_F(OpenGLErrorCheckerTest, NoTableEntryIsCalledWithoutItsContextsFunction)
             tableCases.push_back(c);
     EXPECT_EQ(1488u, tableCases.size());
 
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     seams::resetCallCounts();
     for (support::CheckerCase const& c : tableCases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +285,7 @@ TEST_F(OpenGLErrorCheckerTest, ABeginOnOneThreadLeavesOtherThreadsChecked)
         std::thread thread([&] {
             other.makeCurrent();
             failure = glFailure(call);
-            wglMakeCurrent(NULL, NULL);
+            wglMakeCurrent(nullptr, nullptr);
         });
         thread.join();
         return failure;
@@ -361,7 +361,7 @@ TEST_F(OpenGLErrorCheckerTest, AFunctionNotLoadedIsNeverCalled)
         EXPECT_EQ(line, e.line());
     }
     // Without a current context the manager that supports nothing answers.
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     EXPECT_EQ("glBlendColor has no entry point for the calling thread's current context",
               failureText([&] { chain_->cgmBlendColor(__FILE__, __LINE__, 0.f, 0.f, 0.f, 0.f); }));
 }
@@ -429,7 +429,7 @@ TEST_F(OpenGLErrorCheckerTest, EachCallReachesTheTableOfTheCurrentContextsDevice
     onSecond.makeCurrent();
     chain->cgmBlendColor(__FILE__, __LINE__, 0.f, 0.f, 0.f, 0.f);
     EXPECT_EQ(1, gDevice);
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
 }
 
 } // namespace

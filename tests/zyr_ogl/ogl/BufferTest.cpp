@@ -179,7 +179,7 @@ TEST_F(MissingBufferEntries, NamesTheMissingFunction)
 
 TEST_F(BufferTest, NothingIsSupportedWithoutACurrentContext)
 {
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     EXPECT_FALSE(Buffer::isSupported());
     EXPECT_EQ("ExtensionManager::Instance()->isSupported(GL_ARB_PIXEL_BUFFER_OBJECT)",
               failureText([] { Buffer(8, Buffer::ARRAY_BUFFER, Buffer::STATIC_DRAW, nullptr); }));

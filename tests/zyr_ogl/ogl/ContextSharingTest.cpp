@@ -152,7 +152,7 @@ TEST_F(ContextSharingTest, RegistryGoesWithItsLastGroup)
         Registry::remove(&stranger);
         first.makeCurrent();
         EXPECT_TRUE(second.isSharingWithCurrentContext());
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
     EXPECT_EQ(before, ZYR::testing::liveAllocations());
 

@@ -56,8 +56,8 @@ TEST_F(ContextTest, OffscreenContextIsRegisteredButNotLeftCurrent)
 {
     startLibrary();
     ContextOffscreen const context;
-    EXPECT_EQ(HGLRC(NULL), Context::currentContext());
-    EXPECT_NE(HGLRC(NULL), context.renderContext());
+    EXPECT_EQ(HGLRC(nullptr), Context::currentContext());
+    EXPECT_NE(HGLRC(nullptr), context.renderContext());
     EXPECT_EQ("\\\\.\\DISPLAY1", std::string(context.deviceName().c_str()));
 
     context.makeCurrent();
@@ -88,8 +88,8 @@ TEST_F(ContextTest, CreationLeavesTheCallersCurrentContext)
     HostWindow const window;
     ContextWindowed const windowed(window.window(), BufferFormat(BufferFormat::RGBA16F), Context::DOUBLE_BUFFERED,
                                    Context::NO_MULTISAMPLING, nullptr);
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
-    EXPECT_EQ(HDC(NULL), wglGetCurrentDC());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
+    EXPECT_EQ(HDC(nullptr), wglGetCurrentDC());
 }
 
 TEST_F(ContextTest, WindowedContextHasTheAskedFormat)
@@ -120,7 +120,7 @@ TEST_F(ContextTest, WindowedContextHasTheAskedFormat)
         EXPECT_EQ(c.expected.depth, d.depth);
         context.makeCurrent();
         EXPECT_EQ(context.renderContext(), Context::currentContext());
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
 }
 
@@ -157,14 +157,14 @@ TEST_F(ContextTest, CreationLeavesNoTemporaryAndNoFailedContextBehind)
         // A failure is rethrown as the base type, with the text of the original.
         EXPECT_EQ(c.text, failureText<ZYR::LogicalException>(
                               [&] { ContextWindowed(window.window(), c.format, c.buffering, c.samples, nullptr); }));
-        EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+        EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
         EXPECT_EQ(c.deletedContexts, seams::callCount("wglDeleteContext"));
         EXPECT_EQ(c.windowClasses, seams::callCount("RegisterClassExA"));
         EXPECT_EQ(c.windowClasses, seams::callCount("UnregisterClassA"));
     }
 
     EXPECT_EQ("ContextWindowed::ctor invalid DC on window", failureText([] {
-                  ContextWindowed(NULL, BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
+                  ContextWindowed(nullptr, BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
                                   Context::NO_MULTISAMPLING, nullptr);
               }));
 }
@@ -200,12 +200,12 @@ TEST_F(ContextTest, FailedCleanUpOfCreationIsReported)
                       context.initialize(window.dc(), BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
                                          Context::NO_MULTISAMPLING, c.shareFails ? &sibling : nullptr);
                   }));
-        EXPECT_EQ(c.keepsContext, context.renderContext() != NULL);
-        if (context.renderContext() != NULL) {
+        EXPECT_EQ(c.keepsContext, context.renderContext() != nullptr);
+        if (context.renderContext() != nullptr) {
             EXPECT_TRUE(wglDeleteContext(context.renderContext()));
         }
         seams::reset();
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
 }
 
@@ -239,7 +239,7 @@ TEST_F(ContextTest, ContextCreationWithAndWithoutTheThreeZeroEntryPoint)
             ContextOffscreen const second(&first);
             second.makeCurrent();
             EXPECT_TRUE(glIsTexture(texture));
-            wglMakeCurrent(NULL, NULL);
+            wglMakeCurrent(nullptr, nullptr);
         }
         ZYR::OGL::Library::terminate();
     }
@@ -247,7 +247,7 @@ TEST_F(ContextTest, ContextCreationWithAndWithoutTheThreeZeroEntryPoint)
 
 HGLRC WINAPI refusingCreateAttribs(HDC, HGLRC, int const*)
 {
-    return NULL;
+    return nullptr;
 }
 
 TEST_F(ContextTest, RefusedThreeZeroCreationFallsBackToTheClassicOne)
@@ -260,7 +260,7 @@ TEST_F(ContextTest, RefusedThreeZeroCreationFallsBackToTheClassicOne)
     ContextAccess context;
     seams::resetCallCounts();
     HGLRC const rc = context.createRenderingContext(host.dc(), nullptr);
-    EXPECT_NE(HGLRC(NULL), rc);
+    EXPECT_NE(HGLRC(nullptr), rc);
     EXPECT_EQ(1u, seams::callCount("wglCreateContext"));
     EXPECT_TRUE(wglDeleteContext(rc));
 
@@ -268,8 +268,8 @@ TEST_F(ContextTest, RefusedThreeZeroCreationFallsBackToTheClassicOne)
     EXPECT_EQ("Context::createRenderingContext Can't create rendering context",
               failureText([&] { context.createRenderingContext(host.dc(), nullptr); }));
     EXPECT_EQ("Context::createRenderingContext invalid device context",
-              failureText([&] { context.createRenderingContext(NULL, nullptr); }));
-    EXPECT_EQ(HGLRC(NULL), context.renderContext());
+              failureText([&] { context.createRenderingContext(nullptr, nullptr); }));
+    EXPECT_EQ(HGLRC(nullptr), context.renderContext());
 }
 
 TEST_F(ContextTest, ThreeZeroCreationJoinsOnlyASiblingThatHasAContext)
@@ -280,7 +280,7 @@ TEST_F(ContextTest, ThreeZeroCreationJoinsOnlyASiblingThatHasAContext)
     ContextAccess context;
     seams::resetCallCounts();
     HGLRC const rc = context.createRenderingContext(host.dc(), &empty);
-    EXPECT_NE(HGLRC(NULL), rc);
+    EXPECT_NE(HGLRC(nullptr), rc);
     EXPECT_EQ(0u, seams::callCount("wglCreateContext"));
     EXPECT_EQ(0u, seams::callCount("wglShareLists"));
     EXPECT_TRUE(wglDeleteContext(rc));
@@ -294,18 +294,18 @@ TEST_F(ContextTest, MakeCurrentAndShareListsReportTheirFailures)
     context.adopt(host.dc(), host.rc());
     seams::failNextCalls("wglMakeCurrent", 1, ERROR_INVALID_HANDLE);
     EXPECT_EQ("Context::can't make this context current6", failureText([&] { context.makeCurrent(); }));
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
 
     // The context joins the name space of the other one, objects included.
     other.makeCurrent();
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     context.shareLists(other.rc());
     context.makeCurrent();
     EXPECT_TRUE(glIsTexture(texture));
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
 
     seams::failNextCalls("wglShareLists", 1, ERROR_INVALID_OPERATION);
     EXPECT_EQ("Context::shareLists cannot share lists.", failureText([&] { context.shareLists(other.rc()); }));
@@ -325,7 +325,7 @@ TEST_F(ContextTest, OutOfMemoryWhileRegisteringUndoesTheCreation)
     EXPECT_EQ(0u, ZYR::testing::pendingAllocationFailures());
     EXPECT_EQ(before, ZYR::testing::liveAllocations());
     EXPECT_EQ(1u, seams::callCount("wglDeleteContext"));
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
 }
 
 TEST_F(ContextTest, ShareFailureDeletesTheNewRenderingContext)
@@ -337,7 +337,7 @@ TEST_F(ContextTest, ShareFailureDeletesTheNewRenderingContext)
     EXPECT_EQ("Context::createRenderingContext cannot share lists.",
               failureText<ZYR::LogicalException>([&] { ContextOffscreen second(&first); }));
     EXPECT_EQ(1u, seams::callCount("wglDeleteContext"));
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
 }
 
 TEST_F(ContextTest, OffscreenSharingNeedsARegisteredSibling)
@@ -389,7 +389,7 @@ TEST_F(ContextTest, OffscreenAndBootstrapContextsLieOnTheirDevice)
         // The hidden window lies at the device's origin, so GL is that device's.
         context->makeCurrent();
         EXPECT_EQ(c.vendor, currentVendor());
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
 }
 
@@ -405,7 +405,7 @@ TEST_F(ContextTest, WindowedContextBelongsToTheDeviceOfItsWindow)
     ContextWindowed const context(onSecond.window(), BufferFormat(BufferFormat::RGB8), Context::SINGLE_BUFFERED,
                                   Context::NO_MULTISAMPLING, nullptr);
     EXPECT_EQ(seams::displayDevices()[1].name, std::string(context.deviceName().c_str()));
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
     context.makeCurrent();
     // Entered under the second device's manager.
     EXPECT_EQ(3u, ExtensionManager::Instance()->majorVersion());
@@ -440,7 +440,7 @@ TEST_F(ContextTest, BootstrapContextIsNeitherRegisteredNorShared)
     startLibrary();
     ContextOffscreen const registered;
     ContextBootstrap const bootstrap;
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
     bootstrap.makeCurrent();
     EXPECT_EQ("currentContext either not created with ZYR::OGL", failureText([] { ExtensionManager::Instance(); }));
     EXPECT_EQ("indexQuery < LARGE_INDEX-1", failureText([&] { registered.isSharingWithCurrentContext(); }));
@@ -459,7 +459,7 @@ TEST_F(ContextTest, DestroyingRestoresAnotherCurrentContext)
             current = std::make_unique<ContextOffscreen>();
         current->makeCurrent();
         current.reset();
-        EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+        EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
     }
     other.makeCurrent();
     std::make_unique<ContextBootstrap>().reset();
@@ -508,7 +508,7 @@ TEST_F(ContextTest, DestroyContextFailures)
             seams::failNextCalls(c.function, 1, ERROR_INVALID_HANDLE);
         EXPECT_EQ(c.text, failureText([&] { context.destroyContext(); }));
         seams::reset();
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(context.renderContext());
     }
 }
@@ -604,7 +604,7 @@ TEST_F(ContextTest, FailuresNameTheirSourceUnit)
     };
     Case const cases[] = {
         {"zyr_ogl/ogl/Context_WIN_OS",
-         [] { ContextAccess::choosePixelFormat(NULL, BufferFormat(BufferFormat::RGB8), false); }},
+         [] { ContextAccess::choosePixelFormat(nullptr, BufferFormat(BufferFormat::RGB8), false); }},
         {"zyr_ogl/ogl/Context_sharing",
          [] {
              HostContext const host;

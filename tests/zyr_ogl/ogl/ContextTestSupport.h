@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         if (ZYR::Core::Library::isInitialized())
             ZYR::Core::Library::terminate();
         ZYR::platform::testing::reset();
@@ -82,18 +82,18 @@ public:
         WNDCLASSEXA windowClass = {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(NULL);
+        windowClass.hInstance = GetModuleHandleA(nullptr);
         std::snprintf(className_, sizeof className_, "HostWindow%p", static_cast<void*>(this));
         windowClass.lpszClassName = className_;
         EXPECT_NE(0, RegisterClassExA(&windowClass));
-        window_ = CreateWindowExA(0, className_, NULL, WS_OVERLAPPEDWINDOW, x, y, 64, 64, NULL, NULL,
-                                  GetModuleHandleA(NULL), NULL);
-        EXPECT_NE(HWND(NULL), window_);
+        window_ = CreateWindowExA(0, className_, nullptr, WS_OVERLAPPEDWINDOW, x, y, 64, 64, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+        EXPECT_NE(HWND(nullptr), window_);
     }
     ~HostWindow()
     {
         DestroyWindow(window_);
-        UnregisterClassA(className_, GetModuleHandleA(NULL));
+        UnregisterClassA(className_, GetModuleHandleA(nullptr));
     }
     HostWindow(HostWindow const&) = delete;
     HostWindow& operator=(HostWindow const&) = delete;
@@ -103,7 +103,7 @@ public:
 
 private:
     char className_[64];
-    HWND window_ = NULL;
+    HWND window_ = nullptr;
 };
 
 // A rendering context made with plain Win32 calls on a host window at
@@ -120,7 +120,7 @@ public:
         descriptor.cAlphaBits = 8;
         EXPECT_TRUE(SetPixelFormat(dc(), ChoosePixelFormat(dc(), &descriptor), &descriptor));
         rc_ = wglCreateContext(dc());
-        EXPECT_NE(HGLRC(NULL), rc_);
+        EXPECT_NE(HGLRC(nullptr), rc_);
         if (current) {
             EXPECT_TRUE(wglMakeCurrent(dc(), rc_));
         }
@@ -128,8 +128,8 @@ public:
     ~HostContext()
     {
         if (wglGetCurrentContext() == rc_)
-            wglMakeCurrent(NULL, NULL);
-        if (rc_ != NULL)
+            wglMakeCurrent(nullptr, nullptr);
+        if (rc_ != nullptr)
             wglDeleteContext(rc_);
     }
 
@@ -139,11 +139,11 @@ public:
     void deleteContext()
     {
         wglDeleteContext(rc_);
-        rc_ = NULL;
+        rc_ = nullptr;
     }
 
 private:
-    HGLRC rc_ = NULL;
+    HGLRC rc_ = nullptr;
 };
 
 } // namespace zyr_test

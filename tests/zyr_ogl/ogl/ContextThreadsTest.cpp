@@ -53,7 +53,7 @@ protected:
                 } catch (...) {
                     fail("unknown exception");
                 }
-                wglMakeCurrent(NULL, NULL);
+                wglMakeCurrent(nullptr, nullptr);
             });
         }
         for (std::thread& thread : threads)
@@ -74,7 +74,7 @@ protected:
         ContextOffscreen const probe;
         probe.makeCurrent();
         ExtensionManager* const manager = ExtensionManager::Instance();
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         return manager;
     }
 
@@ -111,7 +111,7 @@ TEST_F(ContextThreadsTest, TwelveThreadsCreateAndDestroyOffscreenContexts)
                 ++wrong;
             gl->cgmBindTexture(__FILE__, __LINE__, GL_TEXTURE_2D, 0);
             gl->cgmFinish(__FILE__, __LINE__);
-            wglMakeCurrent(NULL, NULL);
+            wglMakeCurrent(nullptr, nullptr);
         }
     });
     EXPECT_EQ(std::vector<std::string>(), failures());
@@ -132,7 +132,7 @@ TEST_F(ContextThreadsTest, ContextsSharingWithOneContextAllJoinItsGroup)
             sibling.makeCurrent();
             if (!root.isSharingWithCurrentContext() || alone.isSharingWithCurrentContext())
                 ++wrong;
-            wglMakeCurrent(NULL, NULL);
+            wglMakeCurrent(nullptr, nullptr);
         }
     });
     EXPECT_EQ(std::vector<std::string>(), failures());
@@ -176,7 +176,7 @@ TEST_F(ContextThreadsTest, TheFilteringProbeRunsOnceForThreadsThatAskTogether)
     ExtensionManager* const manager = ExtensionManager::Instance();
     ASSERT_TRUE(manager->supportsFloatingPointTextures());
     ASSERT_TRUE(manager->supportsRenderToTexture());
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     seams::resetCallCounts();
     std::atomic<int> yes{0};
     onEveryThread([&](int) {
@@ -223,7 +223,7 @@ TEST_F(ContextThreadsTest, DeletingAContextCurrentOnAnotherThreadLeavesItUsableT
         } catch (std::exception const& e) {
             fail(e.what());
         }
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     });
     current.get_future().wait();
     mine.makeCurrent();
@@ -246,7 +246,7 @@ TEST_F(ContextThreadsTest, DeletingAContextCurrentOnAnotherThreadLeavesItUsableT
         EXPECT_FALSE(sibling.isSharingWithCurrentContext());
         EXPECT_TRUE(wrapped.isSharingWithCurrentContext());
     }
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(again);
 }
 

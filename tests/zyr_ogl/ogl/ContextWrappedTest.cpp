@@ -54,11 +54,11 @@ TEST_F(ContextWrappedTest, AdoptsAGivenPairOnTheDeviceOfItsWindow)
     HostContext const onSecond(2000, 10, false);
     ContextWrapped const byWindow(onSecond.dc(), onSecond.rc(), onSecond.window());
     EXPECT_EQ(seams::displayDevices()[1].name, std::string(byWindow.deviceName().c_str()));
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
 
     // Without a window: the primary device, whatever the context draws to.
     HostContext const other(2000, 10, false);
-    ContextWrapped const withoutWindow(other.dc(), other.rc(), NULL);
+    ContextWrapped const withoutWindow(other.dc(), other.rc(), nullptr);
     EXPECT_EQ("\\\\.\\DISPLAY1", std::string(withoutWindow.deviceName().c_str()));
 }
 
@@ -68,9 +68,9 @@ TEST_F(ContextWrappedTest, InvalidPairsAreRefused)
     // The device context is tested first.
     EXPECT_EQ("ContextWrapped::ctor invalid device", failureText([] { ContextWrapped(); }));
     HostContext const host(0, 0, false);
-    EXPECT_EQ("ContextWrapped::ctor invalid device", failureText([&] { ContextWrapped(NULL, NULL, NULL); }));
+    EXPECT_EQ("ContextWrapped::ctor invalid device", failureText([&] { ContextWrapped(nullptr, nullptr, nullptr); }));
     EXPECT_EQ("ContextWrapped::ctor invalid rendering context",
-              failureText([&] { ContextWrapped(host.dc(), NULL, host.window()); }));
+              failureText([&] { ContextWrapped(host.dc(), nullptr, host.window()); }));
 }
 
 TEST_F(ContextWrappedTest, ContextDeletedByItsOwnerIsReportedAsLeaked)
@@ -79,7 +79,7 @@ TEST_F(ContextWrappedTest, ContextDeletedByItsOwnerIsReportedAsLeaked)
     HostContext host;
     ContextWrapped const wrapped(host.dc(), host.rc(), host.window());
     wrapped.makeCurrent();
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     host.deleteContext();
     EXPECT_EQ("ContextWrapped Object leaked", failureText([&] { wrapped.makeCurrent(); }));
 }
@@ -91,7 +91,7 @@ TEST_F(ContextWrappedTest, ReleaseOGLContext)
     EXPECT_EQ(0u, seams::callCount("wglMakeCurrent"));
     HostContext const host;
     ZYR::OGL::releaseOGLContext();
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
 }
 
 TEST_F(ContextWrappedTest, GuardRestoresTheCallersContextOnEveryExit)
@@ -121,7 +121,7 @@ TEST_F(ContextWrappedTest, GuardRestoresTheCallersContextOnEveryExit)
 
     {
         ScopedContextWrapper guard;
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
     EXPECT_EQ(caller.rc(), wglGetCurrentContext());
 
@@ -143,7 +143,7 @@ TEST_F(ContextWrappedTest, GuardMadeWithNothingCurrent)
         ScopedContextWrapper guard;
         other.makeCurrent();
     }
-    EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+    EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
 
     // A failed restore is ignored.
     HostContext caller;

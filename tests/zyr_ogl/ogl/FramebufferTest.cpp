@@ -210,7 +210,7 @@ TEST_F(FramebufferTest, ArrayLayers)
 
 TEST_F(FramebufferTest, NotSupportedWithoutACurrentContext)
 {
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     EXPECT_FALSE(Framebuffer::isSupported());
     EXPECT_FALSE(Renderbuffer::isSupported());
     char const* const text = "ExtensionManager::Instance()->isSupported(GL_EXT_FRAMEBUFFER_OBJECT)";

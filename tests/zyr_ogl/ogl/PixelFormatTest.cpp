@@ -43,7 +43,7 @@ TEST_F(PixelFormatTest, ClassicChoiceMatchesTheBufferFormat)
 TEST_F(PixelFormatTest, ClassicChoiceFailures)
 {
     EXPECT_EQ("Context:choosePixelFormat invalid device context", failureText([] {
-                  ContextAccess::choosePixelFormat(NULL, BufferFormat(BufferFormat::RGB8), false);
+                  ContextAccess::choosePixelFormat(nullptr, BufferFormat(BufferFormat::RGB8), false);
               }));
     InternalWindow const window(0, 0);
     HDC const dc = GetDC(window.windowHandle());
@@ -162,11 +162,11 @@ TEST_F(PixelFormatTest, AttributeChoiceFailures)
     // Without a current context there is no entry point; asked before the
     // device context is tested.
     EXPECT_EQ("wglChoosePixelFormatARB extension not supported",
-              failureText(choose(NULL, rgb, Context::SINGLE_BUFFERED, 1)));
+              failureText(choose(nullptr, rgb, Context::SINGLE_BUFFERED, 1)));
 
     HostContext const host;
     EXPECT_EQ("Context:choosePixelFormat invalid device context",
-              failureText(choose(NULL, rgb, Context::SINGLE_BUFFERED, 1)));
+              failureText(choose(nullptr, rgb, Context::SINGLE_BUFFERED, 1)));
     EXPECT_EQ("Double buffering required with multisampling.",
               failureText(choose(host.dc(), rgb, Context::SINGLE_BUFFERED, 4)));
     // This machine offers no 32-bit floating-point colour.
@@ -182,7 +182,7 @@ TEST_F(PixelFormatTest, AttributeChoiceFailures)
 
 // ---- the path a creation takes ----
 
-HDC gChosenOn = NULL;
+HDC gChosenOn = nullptr;
 
 BOOL WINAPI refusingChoose(HDC dc, int const*, FLOAT const*, UINT, int*, UINT* count)
 {
@@ -221,16 +221,16 @@ TEST_F(PixelFormatTest, WideFloatingOrMultisampledFormatsTakeTheAttributePath)
         SCOPED_TRACE(c.title);
         zyr_test::HostWindow const window;
         ContextAccess context;
-        gChosenOn = NULL;
+        gChosenOn = nullptr;
         std::string const text = failureText<ZYR::LogicalException>([&] {
             context.initialize(window.dc(), c.format, c.buffering, static_cast<Context::teMultisample>(c.samples),
                                nullptr);
         });
         EXPECT_EQ(c.attributePath ? "Can't find suitable pixel format." : "<no exception>", text);
-        EXPECT_EQ(c.attributePath ? host.dc() : HDC(NULL), gChosenOn);
-        EXPECT_EQ(c.attributePath, context.renderContext() == NULL);
+        EXPECT_EQ(c.attributePath ? host.dc() : HDC(nullptr), gChosenOn);
+        EXPECT_EQ(c.attributePath, context.renderContext() == nullptr);
         EXPECT_EQ(host.rc(), wglGetCurrentContext());
-        if (context.renderContext() != NULL) {
+        if (context.renderContext() != nullptr) {
             EXPECT_TRUE(wglDeleteContext(context.renderContext()));
         }
     }
@@ -287,7 +287,7 @@ TEST_F(PixelFormatTest, ProbeFailuresLeaveNoWindowBehind)
         EXPECT_EQ(1u, seams::callCount("RegisterClassExA"));
         EXPECT_EQ(1u, seams::callCount("UnregisterClassA"));
         EXPECT_EQ(0u, seams::callCount("wglDeleteContext"));
-        EXPECT_EQ(HGLRC(NULL), wglGetCurrentContext());
+        EXPECT_EQ(HGLRC(nullptr), wglGetCurrentContext());
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(ShaderTest, BadTypesAndMissingSupport)
 {
     EXPECT_EQ("!\"Type enums are not all properly translated.\"",
               failureText([] { Shader(static_cast<Shader::ShaderType>(2)); }));
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     EXPECT_FALSE(Shader::isSupported());
     char const* const text = "ExtensionManager::Instance()->isSupported(OPEN_GL_2_0)";
     EXPECT_EQ(text, failureText([] { Shader(static_cast<Shader::ShaderType>(2)); }));

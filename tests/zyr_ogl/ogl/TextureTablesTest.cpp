@@ -250,7 +250,7 @@ TEST_F(AutoMipmapTest, ByVersionAndExtension)
             ZYR::OGL::ContextOffscreen const context;
             context.makeCurrent();
             EXPECT_EQ(c.expected, Texture::supportsAutoMIPGeneration());
-            wglMakeCurrent(NULL, NULL);
+            wglMakeCurrent(nullptr, nullptr);
         }
         ZYR::OGL::Library::terminate();
     }

@@ -119,7 +119,7 @@ TEST_F(TextureUnitTest, UnitsAreCheckedAgainstTheCurrentDevice)
               failureText([] { TextureUnit::Unit(12); }));
 
     // Without a current context the null manager answers one unit.
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     EXPECT_NE(nullptr, TextureUnit::Unit(0));
 }
 

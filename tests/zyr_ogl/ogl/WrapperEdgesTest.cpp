@@ -113,7 +113,7 @@ TEST_F(WrapperEdgesTest, WrappersOutlivingTheirContextEndQuietly)
     auto shader = std::make_unique<VertexShader>();
     auto program = std::make_unique<Program>();
     auto texture = std::make_unique<Texture2D>(Texture::RGBA8, 4, 4, false, nullptr);
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     EXPECT_EQ("<no exception>", failureText([&] {
                   buffer.reset();
                   framebuffer.reset();
@@ -376,7 +376,7 @@ TEST_F(WrapperNameSpaceTest, AWrapperDeletesItsObjectOnlyWhereItsNameIsItsOwn)
         unrelated.makeCurrent();
         theirs.wrapper.reset();
         EXPECT_FALSE(kind.exists(theirs.name));
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
     }
 }
 
@@ -390,7 +390,7 @@ TEST_F(WrapperNameSpaceTest, AReusedRenderingContextHandleIsAnotherNameSpace)
     first->makeCurrent();
     HGLRC const handle = first->renderContext();
     auto texture = std::make_unique<Texture2D>(Texture::RGBA8, 4, 4, false, nullptr);
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
     first.reset();
 
     ZYR::OGL::ContextOffscreen const second;
@@ -400,7 +400,7 @@ TEST_F(WrapperNameSpaceTest, AReusedRenderingContextHandleIsAnotherNameSpace)
     ASSERT_EQ(texture->objectID(), theirs.objectID());
     texture.reset();
     EXPECT_EQ(GL_TRUE, glIsTexture(theirs.objectID()));
-    wglMakeCurrent(NULL, NULL);
+    wglMakeCurrent(nullptr, nullptr);
 }
 
 TEST_F(WrapperEdgesTest, DetachingEndsWhenTheDriverDetachesNothing)

@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        wglMakeCurrent(NULL, NULL);
+        wglMakeCurrent(nullptr, nullptr);
         context_.reset();
         LibraryTest::TearDown();
     }

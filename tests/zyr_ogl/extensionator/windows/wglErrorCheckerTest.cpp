@@ -189,8 +189,8 @@ TEST_F(WglErrorCheckerTest, ResultsAndFailuresComeBackUnchangedThroughADecorator
     wglInterceptor* chain = wglInterceptor::Instance();
 
     // Nothing current: the platform's null handle, no exception.
-    EXPECT_EQ(HGLRC(NULL), chain->wcgmGetCurrentContext(__FILE__, __LINE__));
-    EXPECT_EQ(HDC(NULL), chain->wcgmGetCurrentDC(__FILE__, __LINE__));
+    EXPECT_EQ(HGLRC(nullptr), chain->wcgmGetCurrentContext(__FILE__, __LINE__));
+    EXPECT_EQ(HDC(nullptr), chain->wcgmGetCurrentDC(__FILE__, __LINE__));
 
     zyr_test::HostContext host(0, 0, false);
     EXPECT_EQ(TRUE, chain->wcgmMakeCurrent(__FILE__, __LINE__, host.dc(), host.rc()));

@@ -206,7 +206,7 @@ std::vector<RecordedCase> const& recordedCases()
         {"wglCreateLayerContext", [](wglInterceptor& r) { return bits(r.wcgmCreateLayerContext(kFile, kLine, kDC, -2147483647 - 1)); },
          "wglCreateLayerContext((HDC)0x00ABCDEF12345678, -2147483648);@\n", {bits(kDC), bits(-2147483647 - 1)}, true,
          "GLRekorderCreatedContext((HGLRC)0x0123456789ABCDEF);\n"},
-        {"wglDeleteContext", [](wglInterceptor& r) { return bits(r.wcgmDeleteContext(kFile, kLine, HGLRC(NULL))); },
+        {"wglDeleteContext", [](wglInterceptor& r) { return bits(r.wcgmDeleteContext(kFile, kLine, HGLRC(nullptr))); },
          "wglDeleteContext((HGLRC)0x0000000000000000);@\n", {0}},
         {"wglGetCurrentContext", [](wglInterceptor& r) { return bits(r.wcgmGetCurrentContext(kFile, kLine)); },
          "wglGetCurrentContext();@\n", {}, true},
@@ -214,13 +214,13 @@ std::vector<RecordedCase> const& recordedCases()
          "wglGetCurrentDC();@\n", {}, true},
         {"wglMakeCurrent", [](wglInterceptor& r) { return bits(r.wcgmMakeCurrent(kFile, kLine, kDC, kRC1)); },
          "GLRekorderMakeCurrent((HDC)0x00ABCDEF12345678, (HGLRC)0x1234567890ABCDEF);@\n", {bits(kDC), bits(kRC1)}},
-        {"wglMakeCurrent", [](wglInterceptor& r) { return bits(r.wcgmMakeCurrent(kFile, kLine, HDC(NULL), HGLRC(NULL))); },
+        {"wglMakeCurrent", [](wglInterceptor& r) { return bits(r.wcgmMakeCurrent(kFile, kLine, HDC(nullptr), HGLRC(nullptr))); },
          "GLRekorderMakeCurrent((HDC)0x0000000000000000, (HGLRC)0x0000000000000000);@\n", {0, 0}},
         {"wglShareLists", [](wglInterceptor& r) { return bits(r.wcgmShareLists(kFile, kLine, kRC2, kRC1)); },
          "wglShareLists((HGLRC)0xFEDCBA0987654321, (HGLRC)0x1234567890ABCDEF);@\n", {bits(kRC2), bits(kRC1)}},
         {"SwapBuffers", [](wglInterceptor& r) { return bits(r.wcgmSwapBuffers(kFile, kLine, kDC)); },
          "GLRekorderSwapBuffers((HDC)0x00ABCDEF12345678);@\n", {bits(kDC)}},
-        {"wglSwapLayerBuffers", [](wglInterceptor& r) { return bits(r.wcgmSwapLayerBuffers(kFile, kLine, HDC(NULL), 4294967295u)); },
+        {"wglSwapLayerBuffers", [](wglInterceptor& r) { return bits(r.wcgmSwapLayerBuffers(kFile, kLine, HDC(nullptr), 4294967295u)); },
          "wglSwapLayerBuffers((HDC)0x0000000000000000, 4294967295);@\n", {0, 4294967295u}},
     };
     return cases;
@@ -232,7 +232,7 @@ std::vector<std::pair<char const*, std::function<void(wglInterceptor&)>>> const&
     static GLYPHMETRICSFLOAT metrics[1];
     static LAYERPLANEDESCRIPTOR plane;
     static COLORREF colors[2];
-    static WGLSWAP swap = {NULL, WGL_SWAP_MAIN_PLANE};
+    static WGLSWAP swap = {nullptr, WGL_SWAP_MAIN_PLANE};
     static std::vector<std::pair<char const*, std::function<void(wglInterceptor&)>>> const cases = {
         {"wglUseFontBitmapsA", [](wglInterceptor& r) { r.wcgmUseFontBitmapsA(kFile, kLine, kDC, 0, 1, 1); }},
         {"wglUseFontBitmapsW", [](wglInterceptor& r) { r.wcgmUseFontBitmapsW(kFile, kLine, kDC, 0, 1, 1); }},
@@ -281,7 +281,7 @@ TEST(WglRekorderTest, TheFirstLineNamesTheApplicationsDeviceContextOnly)
         EXPECT_EQ(&below, recorder.interceptor());
     }
     std::ostringstream text, binary;
-    wglRekorder recorder(text, binary, HDC(NULL), nullptr, false);
+    wglRekorder recorder(text, binary, HDC(nullptr), nullptr, false);
     EXPECT_EQ("addCurrentAppDC((HDC)0x0000000000000000);\n", text.str());
 }
 
@@ -429,7 +429,7 @@ TEST(WglRekorderTest, ACreationNamesTheHandleThatCameBackAndClosesItsBlockWhenTh
             EXPECT_THROW(recorder.wcgmCreateLayerContext(kFile, kLine, kDC, 0), std::runtime_error);
             EXPECT_EQ("wglCreateLayerContext((HDC)0x00ABCDEF12345678, 0);\n", text.str());
         } else {
-            EXPECT_EQ(HGLRC(NULL), recorder.wcgmCreateContext(kFile, kLine, kDC));
+            EXPECT_EQ(HGLRC(nullptr), recorder.wcgmCreateContext(kFile, kLine, kDC));
             EXPECT_EQ(group + "GLRekorderCreatedContext((HGLRC)0x0000000000000000);\n}\n", text.str());
         }
     }
@@ -448,12 +448,12 @@ TEST_F(WglRekorderPlatformTest, GetProcAddressWritesItsMarkerAndAnswersWithThePl
         wglRekorder recorder(text, binary, kDC, &below, comments);
         text.str("");
         PROC const answer = recorder.wcgmGetProcAddress(kFile, kLine, "glActiveTexture");
-        EXPECT_NE(PROC(NULL), answer);
+        EXPECT_NE(PROC(nullptr), answer);
         EXPECT_EQ(wglGetProcAddress("glActiveTexture"), answer);
         EXPECT_EQ(withComment("OpenGLRekorderUnsupported(\"Unsupported function (wglGetProcAddress) called. \");@\n",
                               comments),
                   text.str());
-        EXPECT_EQ(PROC(NULL), recorder.wcgmGetProcAddress(kFile, kLine, "glNoSuchFunction"));
+        EXPECT_EQ(PROC(nullptr), recorder.wcgmGetProcAddress(kFile, kLine, "glNoSuchFunction"));
         EXPECT_TRUE(below.calls.empty());
     }
     // A recorder without streams or a next interceptor answers the same.
