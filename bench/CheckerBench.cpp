@@ -4,7 +4,7 @@
 // context (llvmpipe). After the runs the ratios to the driver's own calls are
 // printed, with the bound each checked call is held to.
 //
-// Every road makes what the checker makes: outside glBegin/glEnd the call and
+// Every path makes what the checker makes: outside glBegin/glEnd the call and
 // one glGetError, inside only the call.
 // - glColor4f between glBegin and glEnd: the checker asks GL for no error
 //   there, so this is the cost of the chain itself.
@@ -42,8 +42,8 @@ using namespace ZYR::OGL;
 constexpr GLenum kMaxTextureSize = 0x0D33;
 constexpr GLenum kTexture0 = 0x84C0;
 
-enum Road { DRIVER, EXPORTS, CHECKER, DECORATED };
-char const* const kRoadNames[] = {"driver", "exports", "checker", "checker+decorator"};
+enum Path { DRIVER, EXPORTS, CHECKER, DECORATED };
+char const* const kPathNames[] = {"driver", "exports", "checker", "checker+decorator"};
 
 // The driver's own functions, from the library the platform layer loads
 // (dlopen hands out the same copy), so that no export lies in between.
@@ -76,9 +76,9 @@ Driver const& driver()
 // forwarding decorator.
 class Chain {
 public:
-    explicit Chain(Road road)
+    explicit Chain(Path path)
     {
-        if (road == DECORATED)
+        if (path == DECORATED)
             OpenGLInterceptor::Instance()->addInterceptor(&decorator_);
         top_ = OpenGLInterceptor::Instance();
     }
@@ -94,44 +94,44 @@ private:
     OpenGLInterceptor* top_;
 };
 
-void color4f(benchmark::State& state, Road road)
+void color4f(benchmark::State& state, Path path)
 {
-    Chain chain(road);
+    Chain chain(path);
     Driver const& gl = driver();
     float red = 0.f;
-    if (road == DRIVER)
+    if (path == DRIVER)
         gl.begin(GL_POINTS);
-    else if (road == EXPORTS)
+    else if (path == EXPORTS)
         glBegin(GL_POINTS);
     else
         chain->cgmBegin(__FILE__, __LINE__, GL_POINTS);
     for (auto _ : state) {
         red += 1e-6f;
-        if (road == DRIVER)
+        if (path == DRIVER)
             gl.color4f(red, 0.f, 0.f, 1.f);
-        else if (road == EXPORTS)
+        else if (path == EXPORTS)
             glColor4f(red, 0.f, 0.f, 1.f);
         else
             chain->cgmColor4f(__FILE__, __LINE__, red, 0.f, 0.f, 1.f);
     }
-    if (road == DRIVER)
+    if (path == DRIVER)
         gl.end();
-    else if (road == EXPORTS)
+    else if (path == EXPORTS)
         glEnd();
     else
         chain->cgmEnd(__FILE__, __LINE__);
 }
 
-void getIntegerv(benchmark::State& state, Road road)
+void getIntegerv(benchmark::State& state, Path path)
 {
-    Chain chain(road);
+    Chain chain(path);
     Driver const& gl = driver();
     GLint value = 0;
     for (auto _ : state) {
-        if (road == DRIVER) {
+        if (path == DRIVER) {
             gl.getIntegerv(kMaxTextureSize, &value);
             benchmark::DoNotOptimize(gl.getError());
-        } else if (road == EXPORTS) {
+        } else if (path == EXPORTS) {
             glGetIntegerv(kMaxTextureSize, &value);
             benchmark::DoNotOptimize(glGetError());
         } else {
@@ -141,18 +141,18 @@ void getIntegerv(benchmark::State& state, Road road)
     }
 }
 
-// The table's entry is the driver's function itself, so the first two roads
+// The table's entry is the driver's function itself, so the first two paths
 // differ only in their glGetError.
-void activeTexture(benchmark::State& state, Road road)
+void activeTexture(benchmark::State& state, Path path)
 {
-    Chain chain(road);
+    Chain chain(path);
     Driver const& gl = driver();
     auto const function = ExtensionManager::Instance()->table().glActiveTexture;
     for (auto _ : state) {
-        if (road == DRIVER) {
+        if (path == DRIVER) {
             function(kTexture0);
             benchmark::DoNotOptimize(gl.getError());
-        } else if (road == EXPORTS) {
+        } else if (path == EXPORTS) {
             function(kTexture0);
             benchmark::DoNotOptimize(glGetError());
         } else {
@@ -185,7 +185,7 @@ public:
         }
     }
 
-    // Each call's cost on the other roads against the driver's, and the
+    // Each call's cost on the other paths against the driver's, and the
     // bound of its checked call (none: 0).
     struct Ratio {
         std::string call;
@@ -195,16 +195,16 @@ public:
     {
         std::printf("\nCost relative to the driver's own calls (real time per call):\n");
         for (Ratio const& ratio : ratios) {
-            auto const base = nanoseconds_.find(ratio.call + "/" + kRoadNames[DRIVER]);
+            auto const base = nanoseconds_.find(ratio.call + "/" + kPathNames[DRIVER]);
             if (base == nanoseconds_.end() || base->second <= 0)
                 continue;
             std::printf("  %-16s", ratio.call.c_str());
-            for (Road road : {EXPORTS, CHECKER, DECORATED}) {
-                auto const other = nanoseconds_.find(ratio.call + "/" + kRoadNames[road]);
+            for (Path path : {EXPORTS, CHECKER, DECORATED}) {
+                auto const other = nanoseconds_.find(ratio.call + "/" + kPathNames[path]);
                 if (other != nanoseconds_.end())
-                    std::printf("  %s %.2fx", kRoadNames[road], other->second / base->second);
+                    std::printf("  %s %.2fx", kPathNames[path], other->second / base->second);
             }
-            auto const checked = nanoseconds_.find(ratio.call + "/" + kRoadNames[CHECKER]);
+            auto const checked = nanoseconds_.find(ratio.call + "/" + kPathNames[CHECKER]);
             if (ratio.bound > 0 && checked != nanoseconds_.end()) {
                 double const value = checked->second / base->second;
                 std::printf("  (checker at most %.1fx: %s)", ratio.bound, value <= ratio.bound ? "met" : "NOT MET");
@@ -236,11 +236,11 @@ int main(int argc, char** argv)
         // held to their bounds; glGetIntegerv's own work varies with the driver.
         std::vector<RatioReporter::Ratio> const ratios = {
             {"glColor4f", 1.5}, {"glGetIntegerv", 0}, {"glActiveTexture", 2.0}};
-        using Body = void (*)(benchmark::State&, Road);
+        using Body = void (*)(benchmark::State&, Path);
         Body const bodies[] = {&color4f, &getIntegerv, &activeTexture};
         for (size_t i = 0; i < ratios.size(); ++i) {
-            for (Road road : {DRIVER, EXPORTS, CHECKER, DECORATED})
-                benchmark::RegisterBenchmark((ratios[i].call + "/" + kRoadNames[road]).c_str(), bodies[i], road);
+            for (Path path : {DRIVER, EXPORTS, CHECKER, DECORATED})
+                benchmark::RegisterBenchmark((ratios[i].call + "/" + kPathNames[path]).c_str(), bodies[i], path);
         }
         benchmark::RegisterBenchmark("ExtensionManager::Instance", &managerLookup);
         benchmark::RegisterBenchmark("wglGetCurrentContext", &currentContext);

@@ -18,7 +18,7 @@ namespace ZYR::platform::detail {
 
 std::array<std::atomic<void*>, kGL11Count> gGL11Replacements{};
 std::array<std::atomic<unsigned>, kGL11Count> gGL11Counts{};
-std::atomic<int> gGL11Road{GL11_UNREAD};
+std::atomic<int> gGL11Path{GL11_UNREAD};
 std::array<void*, kGL11Count> gGL11Driver{};
 
 namespace {
@@ -101,8 +101,8 @@ void APIENTRY missingFunction() {
   std::abort();
 }
 
-// The driver's functions, which the direct road calls, and the targets of the
-// armed road: the device simulation where a device answers in its own way
+// The driver's functions, which the direct path calls, and the targets of the
+// armed path: the device simulation where a device answers in its own way
 // (which it does only through values a test set), else the driver's.
 std::array<void*, kGL11Count> gSimulated{};
 
@@ -123,9 +123,9 @@ bool loadTargets() {
 void* gl11Entry(unsigned slot) {
   static bool const loaded = loadTargets();
   (void)loaded;
-  // Turns direct only from unread: a seam that armed the road meanwhile keeps it armed.
+  // Turns direct only from unread: a seam that armed the path meanwhile keeps it armed.
   int unread = GL11_UNREAD;
-  gGL11Road.compare_exchange_strong(unread, seamsInUse() ? GL11_ARMED : GL11_DIRECT, std::memory_order_acq_rel);
+  gGL11Path.compare_exchange_strong(unread, seamsInUse() ? GL11_ARMED : GL11_DIRECT, std::memory_order_acq_rel);
   if (!seamsInUse()) return gGL11Driver[slot];
   gGL11Counts[slot].fetch_add(1, std::memory_order_relaxed);
   if (Device* d = currentDevice())

@@ -30,7 +30,7 @@ namespace ZYR::platform::detail {
 
 // Whether a test has used any seam of zyr_platform/Testing.h; every seam
 // function sets it, and it stays set. Until then no call is counted and no
-// replacement is looked for: an exported function takes the direct road (an
+// replacement is looked for: an exported function takes the direct path (an
 // OpenGL 1.1 export is one indirect call into the driver), so a program
 // without tests pays nothing for the seams.
 extern std::atomic<bool> gSeamsInUse;
@@ -382,16 +382,16 @@ struct WGLFunction {
 std::vector<WGLFunction> const& wglFunctions();
 
 // The target of an exported OpenGL 1.1 function, by its position in kGL11Names.
-// On the direct road it is the driver's function. Until the driver's
-// functions are read, and for good once a test used a seam, the road is
+// On the direct path it is the driver's function. Until the driver's
+// functions are read, and for good once a test used a seam, the path is
 // armed: each call goes through gl11Entry, which counts it and looks for a
 // test's replacement and the device simulation.
-enum GL11Road : int { GL11_UNREAD, GL11_DIRECT, GL11_ARMED };
-extern std::atomic<int> gGL11Road;
-extern std::array<void*, kGL11Count> gGL11Driver;  // written once, before the road turns direct
+enum GL11Path : int { GL11_UNREAD, GL11_DIRECT, GL11_ARMED };
+extern std::atomic<int> gGL11Path;
+extern std::array<void*, kGL11Count> gGL11Driver;  // written once, before the path turns direct
 void* gl11Entry(unsigned slot);
 inline void* gl11Target(unsigned slot) {
-  if (gGL11Road.load(std::memory_order_acquire) == GL11_DIRECT) return gGL11Driver[slot];
+  if (gGL11Path.load(std::memory_order_acquire) == GL11_DIRECT) return gGL11Driver[slot];
   return gl11Entry(slot);
 }
 // GL 1.1 replacements made with kAllDevices, and the calls of each export.

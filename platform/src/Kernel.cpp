@@ -69,7 +69,7 @@ std::atomic<bool> gSeamsInUse{false};
 void useSeams() {
   if (seamsInUse()) return;
   gSeamsInUse.store(true, std::memory_order_release);
-  gGL11Road.store(GL11_ARMED, std::memory_order_release);
+  gGL11Path.store(GL11_ARMED, std::memory_order_release);
 }
 
 CallSite::CallSite(char const* function) : name(function) {

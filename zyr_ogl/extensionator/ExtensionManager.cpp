@@ -250,7 +250,7 @@ FunctionTable const& internal::currentTable()
 {
     // The hit path of Instance() and table(): one compare with the thread's
     // last lookup. Anything else (another context, a changed map, no context,
-    // a manager without a table) takes the whole road, which also throws.
+    // a manager without a table) takes the whole path, which also throws.
     HGLRC const current = wglGetCurrentContext();
     LastLookup const& last = tLastLookup;
     if (current != nullptr && current == last.context

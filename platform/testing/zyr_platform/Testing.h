@@ -7,7 +7,7 @@
 //
 // The seams are armed by the first call of any function below: until then
 // the layer counts no call and looks for no replacement, so a program that
-// never uses them takes the direct road on every call.
+// never uses them takes the direct path on every call.
 
 #include <windows.h>
 

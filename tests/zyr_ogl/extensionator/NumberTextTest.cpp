@@ -45,7 +45,7 @@ TEST(NumberText, IntegersAreWhatADefaultStreamWrites)
     EXPECT_EQ("-32768", str(ZYR::OGL::numbertext::integer(short(-32768))));
 }
 
-// 32-bit numbers of nine and ten digits (a float's bit pattern) take a road
+// 32-bit numbers of nine and ten digits (a float's bit pattern) take a path
 // of their own: its edges and random values of every type that goes there.
 TEST(NumberText, ThirtyTwoBitIntegersOfEveryLengthAreWhatADefaultStreamWrites)
 {
@@ -99,7 +99,7 @@ TEST(NumberText, FloatsAndDoublesAreWhatADefaultStreamWrites)
     }
 }
 
-// The fast road gives floating()'s text exactly: the corners of its own
+// The fast path gives floating()'s text exactly: the corners of its own
 // arithmetic (ties of the sixth digit, a carry into a seventh, the edges of
 // its range), random bit patterns, and values spread evenly over its range.
 TEST(NumberText, FloatingFastIsFloatingsText)
@@ -135,7 +135,7 @@ TEST(NumberText, FloatingFastIsFloatingsText)
     }
 }
 
-// A client may set another rounding mode: the fast road's arithmetic must not
+// A client may set another rounding mode: the fast path's arithmetic must not
 // change the text, which is the one of the default mode.
 TEST(NumberText, FloatingFastIsTheSameInEveryRoundingMode)
 {

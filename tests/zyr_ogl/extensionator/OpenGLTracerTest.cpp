@@ -170,7 +170,7 @@ TEST(OpenGLTracer, EveryEntryWritesItsLineThenForwardsTheCallOnce)
 // ---------------------------------------------------------------------------
 // Output identity: in every stream state a line is exactly what the stream's
 // own insertions of its pieces give (a stream in its default state takes the
-// fast road, every other state the stream's formatted insertions).
+// fast path, every other state the stream's formatted insertions).
 
 // One argument inserted as its form says, with the types the forms name.
 void insertArgument(std::ostream& out, std::string const& form, std::uint64_t bits)
@@ -269,7 +269,7 @@ TEST_P(OpenGLTracerStreamState, EveryEntryWritesTheStreamsOwnInsertions)
     }
 }
 
-// A line longer than the fast road gathers at once (a long file name, a long
+// A line longer than the fast path gathers at once (a long file name, a long
 // name argument) is still whole and in order.
 TEST(OpenGLTracer, LongPiecesGoInWhole)
 {
@@ -284,7 +284,7 @@ TEST(OpenGLTracer, LongPiecesGoInWhole)
 
 // A control character in a name argument or the file name (below 0x20, and
 // DEL) is written '?', as the recorder's source comment writes it, so that
-// one call is one line, on the fast road and on the stream's own; other
+// one call is one line, on the fast path and on the stream's own; other
 // bytes stay as they are. The call goes on with the caller's text.
 TEST(OpenGLTracer, ControlCharactersInTextsAreWrittenAsQuestionMarks)
 {
@@ -445,7 +445,7 @@ std::ostream& operator<<(std::ostream& out, StreamOutcome const& o)
 // Two traced lines, a float-heavy one and a token one, into a stream whose
 // buffer fails after `limit` characters. A tied stream (with nothing to
 // flush) sends every piece through the stream's own write; without one the
-// pieces of a default-state stream go straight to the buffer. Both roads
+// pieces of a default-state stream go straight to the buffer. Both paths
 // must end the same: the same bytes kept, the same state, the same exception,
 // the same calls forwarded.
 StreamOutcome traceIntoFailingBuffer(std::streambuf& buffer, std::ios_base::iostate exceptions,
