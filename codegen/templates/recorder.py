@@ -10,7 +10,7 @@ templates, chosen by its parameters' forms:
   tracer's letters; a byte is written as its number, a 64-bit size or
   offset whole).
 
-Either is written whole under the text stream's lock (a Line holds it),
+Either is written whole under the text stream's lock (a Statement holds it),
 which is released before the call goes on unchanged and its result comes
 back.  The class and the form writers (OpenGLRekorder.h,
 OpenGLRekorderForms.h) are hand-written; this template writes the entries'
@@ -41,9 +41,9 @@ def _definition(f):
     lines = ["%s OpenGLRekorder::%s(%s)" % (f.result_cpp.cpp(), f.entry, f.cpp_params()),
              "{",
              "    OpenGLInterceptor& below = nextInterceptor();"]
-    # The Line holds the text stream's lock: it ends, in its own scope,
+    # The Statement holds the text stream's lock: it ends, in its own scope,
     # before the call goes on.
-    lines += ["    {", "        recordform::Line out(*out_);"]
+    lines += ["    {", "        recordform::Statement out(*out_);"]
     if kind == "marker":
         lines.append('        recordform::literal(out, "%s");' % (MARKER % f.name))
         lines.append("        out.flush();")

@@ -20,13 +20,13 @@ SOURCES = output.numbered("zyr_ogl/extensionator/OpenGLTracerEntries%d.cpp", PAR
 OUTPUTS = [DECLARATIONS] + SOURCES
 
 def _definition(f):
-    # The Line holds the stream's lock: it ends, in its own scope, before
+    # The TraceLine holds the stream's lock: it ends, in its own scope, before
     # the call goes on.
     lines = ["%s OpenGLTracer::%s(%s)" % (f.result_cpp.cpp(), f.entry, f.cpp_params()),
              "{",
              "    OpenGLInterceptor& below = nextInterceptor();",
              "    {",
-             "        traceform::Line out(*out_);",
+             "        traceform::TraceLine out(*out_);",
              '        traceform::frame(out, file, line, "%s(");' % f.name]
     for i, p in enumerate(f.params):
         check_form(f, p)

@@ -7,7 +7,7 @@ OpenGLRekorderForms.h).
 # Form letter -> (the tracer's writer, the C++ types it accepts).
 _POINTER = "pointer"
 WRITERS = {
-    "E": ("token", {"unsigned int"}),
+    "E": ("tokenName", {"unsigned int"}),
     "B": ("boolean", {"unsigned char"}),
     "U": ("unsignedInt", {"unsigned int"}),
     "H": ("handle", {"unsigned int"}),
@@ -15,18 +15,29 @@ WRITERS = {
     "S": ("signedShort", {"short"}),
     "US": ("unsignedShort", {"unsigned short"}),
     "F": ("makeFloat", {"float"}),
-    "FP": ("plainFloat", {"float"}),
-    "D": ("plainDouble", {"double"}),
+    "FP": ("streamFloat", {"float"}),
+    "D": ("streamDouble", {"double"}),
     "W": ("low32", {"std::int64_t"}),
     "Q": ("unsigned64", {"std::uint64_t"}),
-    "C": ("byte", {"signed char", "unsigned char"}),
+    "C": ("byteChar", {"signed char", "unsigned char"}),
     "P": ("pointer", {_POINTER}),
-    "T": ("text", {"char const*"}),
+    "T": ("visibleName", {"char const*"}),
 }
 
-# The recorder's writers: the tracer's, but for 64-bit sizes and offsets,
-# which recorded code needs whole.
-RECORDER_WRITERS = dict(WRITERS, W=("signed64", WRITERS["W"][1]))
+# The recorder's writers, where their text differs from the tracer's: the
+# recorded text is code, so a token without a name is its number, floats
+# are literals that compile to the same bits, a byte is its number, 64-bit
+# values are whole literals.
+_RECORDER_NAMES = {
+    "E": "tokenOrNumber",
+    "FP": "floatCode",
+    "D": "doubleCode",
+    "W": "signed64",
+    "Q": "unsigned64Literal",
+    "C": "byteNumber",
+    "T": "rawText",
+}
+RECORDER_WRITERS = {form: (_RECORDER_NAMES.get(form, name), types) for form, (name, types) in WRITERS.items()}
 
 
 def check_form(f, p):

@@ -54,9 +54,9 @@ class Recorder(GeneratedEntries):
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
             "    {\n"
-            "        recordform::Line out(*out_);\n"
+            "        recordform::Statement out(*out_);\n"
             '        recordform::literal(out, "glBindBufferRange(");\n'
-            "        recordform::token(out, target);\n"
+            "        recordform::tokenOrNumber(out, target);\n"
             "        recordform::separator(out);\n"
             "        recordform::unsignedInt(out, index);\n"
             "        recordform::separator(out);\n"
@@ -75,18 +75,18 @@ class Recorder(GeneratedEntries):
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
             "    {\n"
-            "        recordform::Line out(*out_);\n"
+            "        recordform::Statement out(*out_);\n"
             '        recordform::literal(out, "OpenGLRekorderUnsupported(\\"Capturing an OpenGL function '
             '(glAreTexturesResident) with pointer parameter requires a specialized implementation!\\");\\n");\n'
             "        out.flush();\n"
             "    }\n"
             "    return below.cgmAreTexturesResident(file, line, n, textures, residences);\n"
             "}\n", self.definition("cgmAreTexturesResident"))
-        self.assertIn("    recordform::byte(out, red);\n", self.definition("cgmColor3b"))
-        self.assertIn("    recordform::plainFloat(out, param);\n", self.definition("cgmFragmentMaterialfSGIX"))
-        self.assertIn("    recordform::plainDouble(out, depth);\n", self.definition("cgmClearDepthfOES"))
+        self.assertIn("    recordform::byteNumber(out, red);\n", self.definition("cgmColor3b"))
+        self.assertIn("    recordform::floatCode(out, param);\n", self.definition("cgmFragmentMaterialfSGIX"))
+        self.assertIn("    recordform::doubleCode(out, depth);\n", self.definition("cgmClearDepthfOES"))
         self.assertIn("    recordform::handle(out, obj);\n", self.definition("cgmDeleteObjectARB"))
-        self.assertIn("    recordform::unsigned64(out, value);\n", self.definition("cgmUniformui64NV"))
+        self.assertIn("    recordform::unsigned64Literal(out, value);\n", self.definition("cgmUniformui64NV"))
         self.assertEqual(
             'OpenGLRekorderUnsupported("Capturing an OpenGL function (glBitmap) with pointer parameter '
             'requires a specialized implementation!");\n', recorder.marker_text(self.db.function("glBitmap")))

@@ -27,15 +27,15 @@ class Tracer(GeneratedEntries):
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
             "    {\n"
-            "        traceform::Line out(*out_);\n"
+            "        traceform::TraceLine out(*out_);\n"
             '        traceform::frame(out, file, line, "glBufferData(");\n'
-            "        traceform::token(out, target);\n"
+            "        traceform::tokenName(out, target);\n"
             "        traceform::separator(out);\n"
             "        traceform::low32(out, size);\n"
             "        traceform::separator(out);\n"
             "        traceform::pointer(out, data);\n"
             "        traceform::separator(out);\n"
-            "        traceform::token(out, usage);\n"
+            "        traceform::tokenName(out, usage);\n"
             "        traceform::close(out);\n"
             "    }\n"
             "    below.cgmBufferData(file, line, target, size, data, usage);\n"
@@ -46,17 +46,17 @@ class Tracer(GeneratedEntries):
             "{\n"
             "    OpenGLInterceptor& below = nextInterceptor();\n"
             "    {\n"
-            "        traceform::Line out(*out_);\n"
+            "        traceform::TraceLine out(*out_);\n"
             '        traceform::frame(out, file, line, "glGetUniformLocationARB(");\n'
             "        traceform::handle(out, programObj);\n"
             "        traceform::separator(out);\n"
-            "        traceform::text(out, name);\n"
+            "        traceform::visibleName(out, name);\n"
             "        traceform::close(out);\n"
             "    }\n"
             "    return below.cgmGetUniformLocationARB(file, line, programObj, name);\n"
             "}\n", self.definition("cgmGetUniformLocationARB"))
-        self.assertIn("    traceform::plainFloat(out, param);\n", self.definition("cgmFragmentMaterialfEXT"))
-        self.assertIn("    traceform::byte(out, red);\n", self.definition("cgmColor3b"))
+        self.assertIn("    traceform::streamFloat(out, param);\n", self.definition("cgmFragmentMaterialfEXT"))
+        self.assertIn("    traceform::byteChar(out, red);\n", self.definition("cgmColor3b"))
         self.assertIn("    traceform::unsigned64(out, value);\n", self.definition("cgmUniformui64NV"))
 
     # A form whose writer does not take the parameter's type stops the

@@ -183,7 +183,7 @@ void OpenGLRekorder::noNextInterceptor()
     throw InternalException(kUnit, __LINE__, "Enforce interceptor() != NULL");
 }
 
-void OpenGLRekorder::closeStatement(recordform::Line& out, char const* file, unsigned int line)
+void OpenGLRekorder::closeStatement(recordform::Statement& out, char const* file, unsigned int line)
 {
     recordform::literal(out, ");");
     if (writeSourceComments_) {
@@ -192,22 +192,22 @@ void OpenGLRekorder::closeStatement(recordform::Line& out, char const* file, uns
     recordform::literal(out, "\n");
 }
 
-void OpenGLRekorder::endStatement(recordform::Line& out, char const* file, unsigned int line)
+void OpenGLRekorder::endStatement(recordform::Statement& out, char const* file, unsigned int line)
 {
     closeStatement(out, file, line);
     out.flush();
 }
 
-void OpenGLRekorder::closeBlock(recordform::Line& out, char const* file, unsigned int line)
+void OpenGLRekorder::closeBlock(recordform::Statement& out, char const* file, unsigned int line)
 {
     closeStatement(out, file, line);
     recordform::literal(out, "}\n");
 }
 
-void OpenGLRekorder::unsupported(recordform::Line& out, char const* name)
+void OpenGLRekorder::unsupported(recordform::Statement& out, char const* name)
 {
     recordform::literal(out, "OpenGLRekorderUnsupported(\"Capturing an OpenGL function (");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, ") with pointer parameter requires a specialized implementation!\");\n");
 }
 
@@ -222,7 +222,7 @@ std::uint64_t OpenGLRekorder::record(void const* data, std::uint32_t size)
     return offset;
 }
 
-bool OpenGLRekorder::beginRecordBlock(recordform::Line& out, char const* name, void const* data, std::int64_t size)
+bool OpenGLRekorder::beginRecordBlock(recordform::Statement& out, char const* name, void const* data, std::int64_t size)
 {
     if (size < 0 || size > kMaxRecord || (data == nullptr && size != 0)) {
         unsupported(out, name);
@@ -255,7 +255,7 @@ void OpenGLRekorder::uniformArray(char const* file, unsigned int line, char cons
         return;
     }
     recordform::literal(out, "    ");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, "(");
     recordform::signedInt(out, location);
     recordform::separator(out);
@@ -284,11 +284,11 @@ void OpenGLRekorder::nameList(char const* file, unsigned int line, char const* n
         return;
     }
     recordform::literal(out, "    ");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, "(");
     recordform::signedInt(out, n);
     recordform::literal(out, ", reinterpret_cast<const ");
-    recordform::text(out, type);
+    recordform::rawText(out, type);
     recordform::literal(out, " *>(&data[0])");
     closeBlock(out, file, line);
 }
@@ -305,7 +305,7 @@ void OpenGLRekorder::uniformLocation(char const* file, unsigned int line, char c
         return;
     }
     recordform::literal(out, "    ");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, "(");
     if (handle) {
         recordform::handle(out, program);
@@ -322,8 +322,8 @@ void OpenGLRekorder::matrix(char const* file, unsigned int line, char const* nam
     recordform::Block out(*out_);
     if (beginRecordBlock(out, name, m, m != nullptr ? bytes : -1)) {
         recordform::literal(out, "    ");
-        recordform::text(out, name);
-        recordform::text(out, argument);
+        recordform::rawText(out, name);
+        recordform::rawText(out, argument);
         closeBlock(out, file, line);
     }
 }
@@ -454,19 +454,19 @@ void OpenGLRekorder::textureImage(char const* file, unsigned int line, char cons
         return;
     }
     auto writeArguments = [&]() {
-        recordform::token(out, target);
+        recordform::tokenOrNumber(out, target);
         for (int value : arguments) {
             recordform::separator(out);
             recordform::signedInt(out, value);
         }
         recordform::separator(out);
-        recordform::token(out, format);
+        recordform::tokenOrNumber(out, format);
         recordform::separator(out);
-        recordform::token(out, type);
+        recordform::tokenOrNumber(out, type);
         recordform::separator(out);
     };
     if (pixels == nullptr) {
-        recordform::text(out, name);
+        recordform::rawText(out, name);
         recordform::literal(out, "(");
         writeArguments();
         recordform::pointer(out, pixels);
@@ -520,7 +520,7 @@ void OpenGLRekorder::textureImage(char const* file, unsigned int line, char cons
     recordform::signedInt(out, state.alignment);
     recordform::literal(out, ");\n");
     recordform::literal(out, "    ");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, "(");
     writeArguments();
     recordform::literal(out, "&data[0]");
@@ -587,7 +587,7 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
     auto writeLengths = [&]() { recordform::pointerLiteral(out, lengths); };
     auto writeCall = [&]() {
         recordform::literal(out, "        ");
-        recordform::text(out, name);
+        recordform::rawText(out, name);
         recordform::literal(out, "(");
         if (handle) {
             recordform::handle(out, shader);
@@ -657,7 +657,7 @@ void OpenGLRekorder::cgmShaderSourceARB(char const* file, unsigned int line, uns
 // ---------------------------------------------------------------------------
 // Inline arrays: a few values held in the text itself.
 
-void OpenGLRekorder::inlineValues(recordform::Line& out, float const* values, int count, bool readable)
+void OpenGLRekorder::inlineValues(recordform::Statement& out, float const* values, int count, bool readable)
 {
     recordform::literal(out, "{\n    int tmp_i[] = { ");
     for (int i = 0; i < count; ++i) {
@@ -680,10 +680,10 @@ void OpenGLRekorder::inlineValues(recordform::Line& out, float const* values, in
     recordform::literal(out, "\n");
 }
 
-void OpenGLRekorder::inlineValues(recordform::Line& out, int const* values, int count)
+void OpenGLRekorder::inlineValues(recordform::Statement& out, int const* values, int count)
 {
     for (int pass = 0; pass < 2; ++pass) {
-        recordform::text(out, pass == 0 ? "{\n    int tmp_i[] = { " : " }; // ");
+        recordform::rawText(out, pass == 0 ? "{\n    int tmp_i[] = { " : " }; // ");
         for (int i = 0; i < count; ++i) {
             if (i) {
                 recordform::separator(out);
@@ -708,9 +708,9 @@ void OpenGLRekorder::multiTexCoord(char const* file, unsigned int line, char con
         inlineValues(out, static_cast<int const*>(values), count);
     }
     recordform::literal(out, "    ");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, "(");
-    recordform::token(out, target);
+    recordform::tokenOrNumber(out, target);
     if (isFloat) {
         recordform::literal(out, ", reinterpret_cast<float *>(&tmp_i[0]) ");
     } else {
@@ -730,9 +730,9 @@ void OpenGLRekorder::cgmTexParameterfv(char const* file, unsigned int line, unsi
         } else {
             inlineValues(out, params, carriesFourValues(pname) ? 4 : 1, false);
             recordform::literal(out, "    glTexParameterfv(");
-            recordform::token(out, target);
+            recordform::tokenOrNumber(out, target);
             recordform::separator(out);
-            recordform::token(out, pname);
+            recordform::tokenOrNumber(out, pname);
             recordform::literal(out, ", reinterpret_cast<float *>(&tmp_i[0]) ");
             closeBlock(out, file, line);
         }
@@ -795,15 +795,15 @@ void OpenGLRekorder::generatedNames(char const* file, unsigned int line, char co
         return;
     }
     recordform::literal(out, "{\n    GLuint ");
-    recordform::text(out, array);
+    recordform::rawText(out, array);
     recordform::literal(out, "[");
     recordform::signedInt(out, n);
     recordform::literal(out, "];\n    ");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, "(");
     recordform::signedInt(out, n);
     recordform::literal(out, ", &");
-    recordform::text(out, array);
+    recordform::rawText(out, array);
     recordform::literal(out, "[0]");
     closeBlock(out, file, line);
 }
@@ -835,20 +835,20 @@ void OpenGLRekorder::stateQuery(char const* file, unsigned int line, char const*
     recordform::Block out(*out_);
     if (answerHasNoFixedLength(pname)) {
         recordform::literal(out, "//");
-        recordform::text(out, name);
+        recordform::rawText(out, name);
         recordform::literal(out, "(");
-        recordform::token(out, pname);
+        recordform::tokenOrNumber(out, pname);
         recordform::separator(out);
         recordform::pointer(out, params);
         endStatement(out, file, line);
         return;
     }
     recordform::literal(out, "{\n    ");
-    recordform::text(out, type);
+    recordform::rawText(out, type);
     recordform::literal(out, " data[4 * 4];\n    ");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, "(");
-    recordform::token(out, pname);
+    recordform::tokenOrNumber(out, pname);
     recordform::literal(out, ", &data[0]");
     closeBlock(out, file, line);
 }
@@ -879,15 +879,15 @@ void OpenGLRekorder::texLevelQuery(char const* file, unsigned int line, char con
 {
     recordform::Block out(*out_);
     recordform::literal(out, "{\n    ");
-    recordform::text(out, type);
+    recordform::rawText(out, type);
     recordform::literal(out, " data;\n    ");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, "(");
-    recordform::token(out, target);
+    recordform::tokenOrNumber(out, target);
     recordform::separator(out);
     recordform::signedInt(out, level);
     recordform::separator(out);
-    recordform::token(out, pname);
+    recordform::tokenOrNumber(out, pname);
     recordform::literal(out, ", &data");
     closeBlock(out, file, line);
 }
@@ -918,11 +918,11 @@ void OpenGLRekorder::attachedObjects(char const* file, unsigned int line, char c
     }
     // GL writes one count, whatever maxCount is (0 asks for the count alone).
     recordform::literal(out, "{\n    GLsizei count;\n    GLuint ");
-    recordform::text(out, array);
+    recordform::rawText(out, array);
     recordform::literal(out, "[");
     recordform::signedInt(out, maxCount);
     recordform::literal(out, "];\n    ");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, "(");
     if (handle) {
         recordform::handle(out, program);
@@ -932,7 +932,7 @@ void OpenGLRekorder::attachedObjects(char const* file, unsigned int line, char c
     recordform::separator(out);
     recordform::signedInt(out, maxCount);
     recordform::literal(out, ", &count, &");
-    recordform::text(out, array);
+    recordform::rawText(out, array);
     recordform::literal(out, "[0]");
     closeBlock(out, file, line);
 }
@@ -954,11 +954,11 @@ void OpenGLRekorder::cgmGetProgramiv(char const* file, unsigned int line, unsign
     {
         recordform::Block out(*out_);
         bool const three = pname == 0x8267;  // GL_COMPUTE_WORK_GROUP_SIZE
-        recordform::text(out, three ? "{\n    int data[3];\n    glGetProgramiv(" : "{\n    int data;\n    glGetProgramiv(");
+        recordform::rawText(out, three ? "{\n    int data[3];\n    glGetProgramiv(" : "{\n    int data;\n    glGetProgramiv(");
         recordform::unsignedInt(out, program);
         recordform::separator(out);
-        recordform::token(out, pname);
-        recordform::text(out, three ? ", &data[0]" : ", &data");
+        recordform::tokenOrNumber(out, pname);
+        recordform::rawText(out, three ? ", &data[0]" : ", &data");
         closeBlock(out, file, line);
     }
     below.cgmGetProgramiv(file, line, program, pname, params);
@@ -973,7 +973,7 @@ void OpenGLRekorder::cgmGetShaderiv(char const* file, unsigned int line, unsigne
         recordform::literal(out, "{\n    GLint data;\n    glGetShaderiv(");
         recordform::unsignedInt(out, shader);
         recordform::separator(out);
-        recordform::token(out, pname);
+        recordform::tokenOrNumber(out, pname);
         recordform::literal(out, ", &data");
         closeBlock(out, file, line);
     }
@@ -1052,7 +1052,7 @@ void OpenGLRekorder::cgmGetInfoLogARB(char const* file, unsigned int line, unsig
             recordform::handle(out, obj);
             recordform::separator(out);
             recordform::signedInt(out, maxLength);
-            recordform::text(out, length != nullptr ? ", &length, &data[0]" : ", NULL, &data[0]");
+            recordform::rawText(out, length != nullptr ? ", &length, &data[0]" : ", NULL, &data[0]");
             closeBlock(out, file, line);
         }
     }
@@ -1064,13 +1064,13 @@ void OpenGLRekorder::objectParameter(char const* file, unsigned int line, char c
 {
     recordform::Block out(*out_);
     recordform::literal(out, "{\n    ");
-    recordform::text(out, type);
+    recordform::rawText(out, type);
     recordform::literal(out, " data[4 * 4];\n    ");
-    recordform::text(out, name);
+    recordform::rawText(out, name);
     recordform::literal(out, "(");
     recordform::handle(out, obj);
     recordform::separator(out);
-    recordform::token(out, pname);
+    recordform::tokenOrNumber(out, pname);
     recordform::literal(out, ", &data[0]");
     closeBlock(out, file, line);
 }
@@ -1104,9 +1104,9 @@ void OpenGLRekorder::cgmReadPixels(char const* file, unsigned int line, int x, i
             recordform::signedInt(out, value);
             recordform::separator(out);
         }
-        recordform::token(out, format);
+        recordform::tokenOrNumber(out, format);
         recordform::separator(out);
-        recordform::token(out, type);
+        recordform::tokenOrNumber(out, type);
         recordform::separator(out);
         recordform::pointer(out, pixels);
         endStatement(out, file, line);

@@ -9,7 +9,7 @@
 namespace ZYR::OGL {
 
 namespace recordform {
-class Line;
+class Statement;
 }
 
 // A decorator on the GL interceptor chain that writes every call as a C++
@@ -78,20 +78,20 @@ private:
     [[noreturn]] static void noNextInterceptor();
 
     // ");", the source comment and the line feed: the end of a statement.
-    void closeStatement(recordform::Line& out, char const* file, unsigned int line);
+    void closeStatement(recordform::Statement& out, char const* file, unsigned int line);
     // The same for a plain statement, which it then writes.
-    void endStatement(recordform::Line& out, char const* file, unsigned int line);
+    void endStatement(recordform::Statement& out, char const* file, unsigned int line);
     // The end of the statement and the block's closing brace.
-    void closeBlock(recordform::Line& out, char const* file, unsigned int line);
+    void closeBlock(recordform::Statement& out, char const* file, unsigned int line);
     // The marker of a call that is not captured.
-    static void unsupported(recordform::Line& out, char const* name);
+    static void unsupported(recordform::Statement& out, char const* name);
 
     // Writes one record and returns its offset.
     std::uint64_t record(void const* data, std::uint32_t size);
     // The record of `size` bytes at `data` and the block's opening lines up
     // to the data; false, with the marker written instead, when the size is
     // negative or too large, or the data are missing.
-    bool beginRecordBlock(recordform::Line& out, char const* name, void const* data, std::int64_t size);
+    bool beginRecordBlock(recordform::Statement& out, char const* name, void const* data, std::int64_t size);
 
     void matrix(char const* file, unsigned int line, char const* name, void const* m, unsigned int bytes,
                 char const* argument);
@@ -107,8 +107,8 @@ private:
                       int level, int border, int width, int height);
     void shaderSource(char const* file, unsigned int line, char const* name, unsigned int shader,
                       bool handle, int count, char const* const* strings, int const* lengths);
-    static void inlineValues(recordform::Line& out, float const* values, int count, bool readable);
-    static void inlineValues(recordform::Line& out, int const* values, int count);
+    static void inlineValues(recordform::Statement& out, float const* values, int count, bool readable);
+    static void inlineValues(recordform::Statement& out, int const* values, int count);
     void multiTexCoord(char const* file, unsigned int line, char const* name, unsigned int target,
                        void const* values, int count, bool isFloat);
     void generatedNames(char const* file, unsigned int line, char const* name, char const* array, int n);

@@ -25,16 +25,16 @@ namespace ZYR::OGL::recordform {
 // statement reaches the stream at flush(), before the call is forwarded; a
 // stream set to throw throws there.
 //
-// A Line holds its text stream's lock for its whole life, and an entry
-// writes its records while its Line lives: a statement or block and its
+// A Statement holds its text stream's lock for its whole life, and an entry
+// writes its records while its Statement lives: a statement or block and its
 // records go in whole, with the offsets it names, while other threads'
-// statements wait before or after it. An entry ends its Line before the
+// statements wait before or after it. An entry ends its Statement before the
 // call goes on.
-class Line {
+class Statement {
 public:
-    explicit Line(std::ostream& out) : lock_(out), out_(out), size_(0) {}
-    Line(Line const&) = delete;
-    Line& operator=(Line const&) = delete;
+    explicit Statement(std::ostream& out) : lock_(out), out_(out), size_(0) {}
+    Statement(Statement const&) = delete;
+    Statement& operator=(Statement const&) = delete;
 
     void write(char const* text, std::streamsize n)
     {
@@ -66,13 +66,13 @@ private:
     char buffer_[480];
 };
 
-// A Line for a block with several ways out: what it gathered goes to the
+// A Statement for a block with several ways out: what it gathered goes to the
 // stream when it leaves its scope, unless an exception is leaving with it
 // (the text of a call that did not complete stays out, as an incomplete
 // block would not compile). A stream that throws throws from here.
-class Block : public Line {
+class Block : public Statement {
 public:
-    explicit Block(std::ostream& out) : Line(out), exceptions_(std::uncaught_exceptions()) {}
+    explicit Block(std::ostream& out) : Statement(out), exceptions_(std::uncaught_exceptions()) {}
     ~Block() noexcept(false)
     {
         if (std::uncaught_exceptions() == exceptions_)
@@ -90,7 +90,7 @@ inline void literal(Out& out, char const (&text)[N])
 }
 
 template <class Out>
-inline void text(Out& out, char const* value)
+inline void rawText(Out& out, char const* value)
 {
     out.write(value, static_cast<std::streamsize>(std::strlen(value)));
 }
@@ -116,11 +116,11 @@ inline void separator(Out& out)
 // E: the token's name; a value without one as its unsigned number, which
 // compiles to the same argument ("Unknown Token" would not compile).
 template <class Out>
-inline void token(Out& out, unsigned int value)
+inline void tokenOrNumber(Out& out, unsigned int value)
 {
     char const* name = TokenName(value);
     if (name[0] == 'G') {  // every name of the table begins with GL_
-        text(out, name);
+        rawText(out, name);
     } else {
         number(out, value);
     }
@@ -130,7 +130,7 @@ inline void token(Out& out, unsigned int value)
 template <class Out>
 inline void boolean(Out& out, unsigned char value)
 {
-    text(out, boolToString(value));
+    rawText(out, boolToString(value));
 }
 
 // U, and the unsigned decimal of offsets, counts and lines.
@@ -223,14 +223,14 @@ inline void makeFloat(Out& out, float value)
 
 // FP: the float alone.
 template <class Out>
-inline void plainFloat(Out& out, float value)
+inline void floatCode(Out& out, float value)
 {
     floatingCode(out, value, true);
 }
 
 // D
 template <class Out>
-inline void plainDouble(Out& out, double value)
+inline void doubleCode(Out& out, double value)
 {
     floatingCode(out, value, false);
 }
@@ -249,7 +249,7 @@ inline void signed64(Out& out, std::int64_t value)
 
 // Q: from 2^63 up with the unsigned suffix, which no signed type holds.
 template <class Out>
-inline void unsigned64(Out& out, std::uint64_t value)
+inline void unsigned64Literal(Out& out, std::uint64_t value)
 {
     number(out, value);
     if (value > static_cast<std::uint64_t>(INT64_MAX)) {
@@ -259,13 +259,13 @@ inline void unsigned64(Out& out, std::uint64_t value)
 
 // C: a byte as its number, never as a character.
 template <class Out>
-inline void byte(Out& out, signed char value)
+inline void byteNumber(Out& out, signed char value)
 {
     number(out, static_cast<int>(value));
 }
 
 template <class Out>
-inline void byte(Out& out, unsigned char value)
+inline void byteNumber(Out& out, unsigned char value)
 {
     number(out, static_cast<unsigned int>(value));
 }

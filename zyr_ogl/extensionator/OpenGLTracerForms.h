@@ -5,10 +5,10 @@
 // own formatted insertion writes them, so the stream's flags, precision,
 // width, fill and locale apply; the pointer's is unformatted. None of them
 // allocates or builds a string. The generated entries call one writer per
-// argument, through a Line.
+// argument, through a TraceLine.
 //
 // The writers take any output that inserts these pieces: a std::ostream
-// itself (every piece a formatted insertion), or a Line.
+// itself (every piece a formatted insertion), or a TraceLine.
 
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/internal/NumberText.h"
@@ -79,24 +79,24 @@ inline void visible(std::ostream& out, char const* text)
 // The pieces leave the stream's state as they find it, so the choice holds
 // for the whole line. Nothing allocates.
 //
-// A Line holds its stream's lock from its start to its end, so that lines
+// A TraceLine holds its stream's lock from its start to its end, so that lines
 // of other threads come before or after it, never inside it. An entry ends
-// its Line before the call goes on.
-class Line {
+// its TraceLine before the call goes on.
+class TraceLine {
 public:
-    explicit Line(std::ostream& out)
+    explicit TraceLine(std::ostream& out)
         : lock_(out), out_(out), plain_(numbertext::isDefaultState(out)),
           direct_(plain_ && out.tie() == nullptr), size_(0)
     {
     }
-    Line(Line const&) = delete;
-    Line& operator=(Line const&) = delete;
+    TraceLine(TraceLine const&) = delete;
+    TraceLine& operator=(TraceLine const&) = delete;
 
     // A literal of the writers below: its size is known where it is written,
     // so it is copied whole. (Only literals come here: a char array holding
     // a shorter text would be copied to its end.)
     template <std::size_t N>
-    Line& operator<<(char const (&text)[N])
+    TraceLine& operator<<(char const (&text)[N])
     {
         if (!plain_) {
             out_ << text;
@@ -115,7 +115,7 @@ public:
     // such texts are short, and one of any length goes in whole, a room at a
     // time. A template, so that a literal takes the overload above.
     template <class Text, std::enable_if_t<std::is_same<Text, char const*>::value, int> = 0>
-    Line& operator<<(Text text)
+    TraceLine& operator<<(Text text)
     {
         if (!plain_) {
             out_ << text;
@@ -129,7 +129,7 @@ public:
         return *this;
     }
     // A traced text or file name, each control character as '?'.
-    Line& visible(char const* text)
+    TraceLine& visible(char const* text)
     {
         if (!plain_) {
             traceform::visible(out_, text);
@@ -142,7 +142,7 @@ public:
         }
         return *this;
     }
-    Line& operator<<(char c)
+    TraceLine& operator<<(char c)
     {
         if (!plain_) {
             out_ << c;
@@ -153,17 +153,17 @@ public:
         pending_[size_++] = c;
         return *this;
     }
-    Line& operator<<(int value) { return number(value); }
-    Line& operator<<(unsigned int value) { return number(value); }
-    Line& operator<<(short value) { return number(value); }
-    Line& operator<<(unsigned short value) { return number(value); }
-    Line& operator<<(unsigned long long value) { return number(value); }
+    TraceLine& operator<<(int value) { return number(value); }
+    TraceLine& operator<<(unsigned int value) { return number(value); }
+    TraceLine& operator<<(short value) { return number(value); }
+    TraceLine& operator<<(unsigned short value) { return number(value); }
+    TraceLine& operator<<(unsigned long long value) { return number(value); }
     // A float is written as the double of the same value, as a stream does.
-    Line& operator<<(float value) { return floating(value); }
-    Line& operator<<(double value) { return floating(value); }
+    TraceLine& operator<<(float value) { return floating(value); }
+    TraceLine& operator<<(double value) { return floating(value); }
 
     // Unformatted, as the stream's write: no width or fill applies.
-    Line& write(char const* text, std::streamsize size)
+    TraceLine& write(char const* text, std::streamsize size)
     {
         if (!plain_) {
             out_.write(text, size);
@@ -282,7 +282,7 @@ private:
 
     // Fills the room and writes it as often as the text needs, as a copy
     // character by character would: the same bytes in the same writes.
-    Line& append(char const* text, std::size_t size)
+    TraceLine& append(char const* text, std::size_t size)
     {
         while (size > kRoom - size_) {
             std::size_t const part = kRoom - size_;
@@ -306,7 +306,7 @@ private:
     }
 
     template <class Integer>
-    Line& number(Integer value)
+    TraceLine& number(Integer value)
     {
         if (plain_) {
             char* const at = room();
@@ -318,7 +318,7 @@ private:
     }
 
     template <class Floating>
-    Line& floating(Floating value)
+    TraceLine& floating(Floating value)
     {
         if (!plain_) {
             out_ << value;
@@ -339,15 +339,15 @@ private:
     char pending_[kRoom];
 };
 
-// The end of a piece: a Line writes what it gathered; a stream has nothing to do.
-inline void endPiece(Line& out)
+// The end of a piece: a TraceLine writes what it gathered; a stream has nothing to do.
+inline void endPiece(TraceLine& out)
 {
     out.endPiece();
 }
 
 inline void endPiece(std::ostream&) {}
 
-inline void visible(Line& out, char const* text)
+inline void visible(TraceLine& out, char const* text)
 {
     out.visible(text);
 }
@@ -364,9 +364,9 @@ inline void frame(Out& out, char const* file, unsigned int line, char const (&ca
     endPiece(out);
 }
 
-// A plain Line writes the same frame in one go.
+// A plain TraceLine writes the same frame in one go.
 template <std::size_t N>
-inline void frame(Line& out, char const* file, unsigned int line, char const (&call)[N])
+inline void frame(TraceLine& out, char const* file, unsigned int line, char const (&call)[N])
 {
     if (out.plain()) {
         out.frame(file != nullptr ? file : "", line, call);
@@ -394,7 +394,7 @@ inline void close(Out& out)
 
 // E: the one name the token table keeps for the value.
 template <class Out>
-inline void token(Out& out, unsigned int value)
+inline void tokenName(Out& out, unsigned int value)
 {
     out << TokenName(value);
 }
@@ -450,8 +450,8 @@ inline void makeFloat(Out& out, float value)
     out << "makeFloat(" << static_cast<int>(bits) << ") /* " << value << " */";
 }
 
-// A plain Line writes the same text in one go.
-inline void makeFloat(Line& out, float value)
+// A plain TraceLine writes the same text in one go.
+inline void makeFloat(TraceLine& out, float value)
 {
     if (out.plain()) {
         std::int32_t bits;
@@ -464,14 +464,14 @@ inline void makeFloat(Line& out, float value)
 
 // FP: the float alone, as the stream writes a float.
 template <class Out>
-inline void plainFloat(Out& out, float value)
+inline void streamFloat(Out& out, float value)
 {
     out << value;
 }
 
 // D
 template <class Out>
-inline void plainDouble(Out& out, double value)
+inline void streamDouble(Out& out, double value)
 {
     out << value;
 }
@@ -492,7 +492,7 @@ inline void unsigned64(Out& out, unsigned long long value)
 
 // C: the byte itself as one character, signed and unsigned bytes alike.
 template <class Out>
-inline void byte(Out& out, char value)
+inline void byteChar(Out& out, char value)
 {
     out << value;
 }
@@ -511,7 +511,7 @@ inline void pointer(Out& out, void const* value)
 // T: a NUL-terminated name given to GL, bare, each control character as
 // '?'; a null name in the pointer form.
 template <class Out>
-inline void text(Out& out, char const* value)
+inline void visibleName(Out& out, char const* value)
 {
     if (value != nullptr) {
         visible(out, value);
