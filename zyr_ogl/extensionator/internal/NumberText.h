@@ -5,7 +5,7 @@
 // general notation with six significant digits ("%g": 0.1, 1e+06, -0, inf,
 // nan). Formatted into the caller's buffer with std::to_chars, so nothing
 // allocates, no locale is consulted and no stream's settings are read or
-// changed. The tracer takes this road while its stream is in that state; the
+// changed. The tracer takes this path while its stream is in that state; the
 // recorder always does, because its text is code that must not depend on how
 // the client set up its stream.
 
@@ -115,7 +115,7 @@ inline Text floating(double value)
 
 namespace detail {
 
-// The double nearest 10^(k - 40), for k = 0 .. 85: every power the road below
+// The double nearest 10^(k - 40), for k = 0 .. 85: every power the path below
 // asks for (10^-39 to 10^43).
 constexpr double kPowersOfTen[] = {
     1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27,
@@ -159,12 +159,12 @@ inline void store(char* out, std::uint64_t word)
 }
 
 // Writes the text at `out` (room for kCapacity characters) and answers its
-// size; 0, writing nothing, where this road does not apply.
+// size; 0, writing nothing, where this path does not apply.
 inline std::size_t sixDigits(double value, char* out)
 {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
     // Arithmetic in wider registers (x87) keeps the rounding below from
-    // working: every value takes the other road there.
+    // working: every value takes the other path there.
     (void)value;
     (void)out;
     return 0;
@@ -195,7 +195,7 @@ inline std::size_t sixDigits(double value, char* out)
         return 0;
     // Rounded by adding 1.5 * 2^52, whose sum keeps the integer in its low
     // bits: shorter than a conversion to an integer and back. A remainder
-    // within a millionth of a tie takes the other road, and so does any
+    // within a millionth of a tie takes the other path, and so does any
     // rounding but to nearest (a client may set one): its remainder shows.
     constexpr double kRounder = 6755399441055744.0;
     double const rounded = scaled + kRounder;
