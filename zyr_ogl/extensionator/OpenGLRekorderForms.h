@@ -1,11 +1,14 @@
 #pragma once
 
-// How the recorder writes each piece of a recorded statement. The text is C++
-// that a replay harness compiles, so it must not depend on how the client set
-// up the text stream: every piece goes in unformatted (no width, fill, base,
-// precision or locale applies), numbers in the forms a default stream gives
-// with the classic locale. Nothing allocates. A failed stream takes nothing;
-// a stream set to throw throws out of the entry.
+// How the recorder writes each piece of a recorded statement, gathered in a
+// Statement that gives it to the stream in one write (a few, for a long one).
+// The text is C++ that a replay harness compiles, so it must not depend on
+// how the client set up the text stream: every piece goes in unformatted (no
+// width, fill, base, precision or locale applies); integers, and the values
+// comments show the reader, in the forms a default stream gives with the
+// classic locale; floats and doubles that stand in code as the text that
+// compiles to the same bits. Nothing allocates. A failed stream takes
+// nothing; a stream set to throw throws out of the entry.
 
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/internal/NumberText.h"

@@ -1,14 +1,20 @@
 #pragma once
 
-// How the tracer writes each piece of a trace line. Every writer but the
-// pointer's inserts its pieces one by one into the stream, as the stream's
-// own formatted insertion writes them, so the stream's flags, precision,
-// width, fill and locale apply; the pointer's is unformatted. None of them
-// allocates or builds a string. The generated entries call one writer per
-// argument, through a TraceLine.
+// How the tracer writes a trace line: the frame "<file>:<line>: " with the
+// call's opening literal, each argument by the writer of its form (one per
+// form letter, below), ", " between them and ")\n". A generated entry writes
+// its line through a TraceLine, which holds the stream's lock for the line.
+// While the stream is in its default state as the line starts, the TraceLine
+// formats numbers itself and gathers the pieces on the stack, so the stream
+// gets the bytes its own insertions would write, a piece at a time; in any
+// other state every piece is the stream's own formatted insertion, so its
+// flags, precision, width, fill and locale apply. The pointer form is always
+// unformatted, and control characters in texts and file names are written
+// '?'. Nothing allocates.
 //
-// The writers take any output that inserts these pieces: a std::ostream
-// itself (every piece a formatted insertion), or a TraceLine.
+// The writers take a TraceLine or a std::ostream itself (every piece a
+// formatted insertion): the TraceLine's writers turn to the stream's when it
+// is not in its default state.
 
 #include "zyr_ogl/extensionator/TokenName.h"
 #include "zyr_ogl/extensionator/internal/NumberText.h"

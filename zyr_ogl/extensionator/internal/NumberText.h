@@ -1,13 +1,16 @@
 #pragma once
 
-// Numbers in the text a standard stream writes for them in its default state
-// with the classic locale: integers in decimal, floats and doubles in the
-// general notation with six significant digits ("%g": 0.1, 1e+06, -0, inf,
-// nan). Formatted into the caller's buffer with std::to_chars, so nothing
-// allocates, no locale is consulted and no stream's settings are read or
-// changed. The tracer takes this path while its stream is in that state; the
-// recorder always does, because its text is code that must not depend on how
-// the client set up its stream.
+// Numbers as text, formatted into the caller's buffer with std::to_chars, so
+// nothing allocates, no locale is consulted and no stream's settings are read
+// or changed. integer(), floating() and floatingFast() give the text a
+// standard stream writes in its default state with the classic locale:
+// integers in decimal, floats and doubles in the general notation with six
+// significant digits ("%g": 0.1, 1e+06, -0, inf, nan). exactFloating() gives
+// the text of a float or double that reads back bit for bit, pointer() an
+// address's sixteen hexadecimal digits, and isDefaultState() whether a
+// stream's own insertions would write what these do. The tracer takes this
+// path while its stream is in that state; the recorder always does, because
+// its text is code that must not depend on how the client set up its stream.
 
 #include <cfloat>
 #include <charconv>
