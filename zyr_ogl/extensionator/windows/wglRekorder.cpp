@@ -29,12 +29,12 @@ void handle(std::ostream& out, char const (&cast)[N], void const* value)
 }
 } // namespace
 
-wglRekorder::wglRekorder() : wglInterceptorDecorator(nullptr), out_(nullptr), binaryOut_(nullptr), writeSourceComments_(false)
+wglRekorder::wglRekorder() : wglInterceptorDecorator(nullptr), out_(nullptr), writeSourceComments_(false)
 {
 }
 
-wglRekorder::wglRekorder(std::ostream& text, std::ostream& binary, HDC hdc, wglInterceptor* next, bool writeSourceComments)
-    : wglInterceptorDecorator(next), out_(&text), binaryOut_(&binary), writeSourceComments_(writeSourceComments)
+wglRekorder::wglRekorder(std::ostream& text, std::ostream& /*binary*/, HDC hdc, wglInterceptor* next, bool writeSourceComments)
+    : wglInterceptorDecorator(next), out_(&text), writeSourceComments_(writeSourceComments)
 {
     internal::StreamLock const whole(text);
     handle(text, "addCurrentAppDC((HDC)0x", hdc);

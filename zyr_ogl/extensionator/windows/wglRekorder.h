@@ -24,8 +24,8 @@ namespace ZYR::OGL {
 // functions it cannot write (fonts, layer planes and palettes, multiple
 // swaps) throw InternalException without writing or forwarding.
 //
-// The binary stream is kept for the GL recorder's sake; nothing is written to
-// it here.
+// The binary stream is taken so that a recording hands both recorders the
+// same pair of streams; no WGL call has data to record, so it is not kept.
 class ZYR_OGL_API wglRekorder : public wglInterceptorDecorator {
 public:
     // No streams: the entries write nothing and only forward.
@@ -53,7 +53,6 @@ private:
     static void createdContext(std::ostream& out, HGLRC created);
 
     std::ostream* out_;
-    std::ostream* binaryOut_;
     bool writeSourceComments_;
 };
 
