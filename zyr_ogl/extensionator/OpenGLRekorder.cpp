@@ -6,6 +6,7 @@
 #include "zyr_core/Exception.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstdint>
 #include <cstring>
@@ -23,16 +24,14 @@ constexpr std::int64_t kMaxRecord = 0xFFFFFFFFll;
 // hold it, so the replay does not repeat the query.
 bool answerHasNoFixedLength(unsigned int pname)
 {
-    return pname == 0x86A3      // GL_COMPRESSED_TEXTURE_FORMATS
-           || pname == 0x87FF   // GL_PROGRAM_BINARY_FORMATS
-           || pname == 0x8DF8;  // GL_SHADER_BINARY_FORMATS
+    return pname == GL_COMPRESSED_TEXTURE_FORMATS || pname == GL_PROGRAM_BINARY_FORMATS
+           || pname == GL_SHADER_BINARY_FORMATS;
 }
 
 // The texture parameters that carry four values; every other one carries one.
 bool carriesFourValues(unsigned int pname)
 {
-    return pname == 0x1004      // GL_TEXTURE_BORDER_COLOR
-           || pname == 0x8E46;  // GL_TEXTURE_SWIZZLE_RGBA
+    return pname == GL_TEXTURE_BORDER_COLOR || pname == GL_TEXTURE_SWIZZLE_RGBA;
 }
 
 // Bytes of one pixel for the recorded types and formats, 0 for any other.
@@ -40,31 +39,31 @@ unsigned int bytesPerPixel(unsigned int format, unsigned int type)
 {
     unsigned int component;
     switch (type) {
-    case 0x1401:  // GL_UNSIGNED_BYTE
-    case 0x8035:  // GL_UNSIGNED_INT_8_8_8_8
-    case 0x8367:  // GL_UNSIGNED_INT_8_8_8_8_REV
+    case GL_UNSIGNED_BYTE:
+    case GL_UNSIGNED_INT_8_8_8_8:
+    case GL_UNSIGNED_INT_8_8_8_8_REV:
         component = 1;
         break;
-    case 0x1406:  // GL_FLOAT
+    case GL_FLOAT:
         component = 4;
         break;
     default:
         return 0;
     }
     switch (format) {
-    case 0x1906:  // GL_ALPHA
-    case 0x1909:  // GL_LUMINANCE
-    case 0x8049:  // GL_INTENSITY
+    case GL_ALPHA:
+    case GL_LUMINANCE:
+    case GL_INTENSITY:
         return component;
-    case 0x190A:  // GL_LUMINANCE_ALPHA
+    case GL_LUMINANCE_ALPHA:
         return 2 * component;
-    case 0x1907:  // GL_RGB
-    case 0x8051:  // GL_RGB8
-    case 0x80E0:  // GL_BGR
+    case GL_RGB:
+    case GL_RGB8:
+    case GL_BGR:
         return 3 * component;
-    case 0x1908:  // GL_RGBA
-    case 0x8058:  // GL_RGBA8
-    case 0x80E1:  // GL_BGRA
+    case GL_RGBA:
+    case GL_RGBA8:
+    case GL_BGRA:
         return 4 * component;
     default:
         return 0;
@@ -90,10 +89,10 @@ bool unpackBufferBound(HGLRC current)
     if (manager != nullptr) {
         if (manager->isSupported(OPEN_GL_2_1) || manager->isSupported(GL_ARB_PIXEL_BUFFER_OBJECT)
             || manager->isSupported(GL_EXT_PIXEL_BUFFER_OBJECT)) {
-            glGetIntegerv(0x88EF, &binding);  // GL_PIXEL_UNPACK_BUFFER_BINDING
+            glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &binding);
         }
     } else {
-        glGetIntegerv(0x88EF, &binding);
+        glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &binding);
         glGetError();
     }
     return binding != 0;
@@ -953,7 +952,7 @@ void OpenGLRekorder::cgmGetProgramiv(char const* file, unsigned int line, unsign
     OpenGLInterceptor& below = nextInterceptor();
     {
         recordform::Block out(*out_);
-        bool const three = pname == 0x8267;  // GL_COMPUTE_WORK_GROUP_SIZE
+        bool const three = pname == GL_COMPUTE_WORK_GROUP_SIZE;
         recordform::rawText(out, three ? "{\n    int data[3];\n    glGetProgramiv(" : "{\n    int data;\n    glGetProgramiv(");
         recordform::unsignedInt(out, program);
         recordform::separator(out);
