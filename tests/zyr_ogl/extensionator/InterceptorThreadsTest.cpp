@@ -11,6 +11,7 @@
 #include "zyr_ogl/extensionator/windows/wglRekorder.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 
+#include "../ThreadsTestSupport.h"
 #include "../ogl/ContextTestSupport.h"
 
 #include <GL/gl.h>
@@ -41,22 +42,7 @@ protected:
     // what escapes it.
     void onEveryThread(std::function<void(int)> const& work)
     {
-        std::atomic<int> arrived{0};
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t) {
-            threads.emplace_back([&, t] {
-                arrived.fetch_add(1);
-                while (arrived.load() < kThreads)
-                    std::this_thread::yield();
-                try {
-                    work(t);
-                } catch (...) {
-                    ++escaped_;
-                }
-            });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
+        zyr_test::onEveryThread(kThreads, work, [this](std::string const&) { ++escaped_; });
         EXPECT_EQ(0, escaped_.load());
     }
 

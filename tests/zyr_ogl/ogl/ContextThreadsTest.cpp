@@ -11,6 +11,7 @@
 #include "zyr_ogl/ogl/Texture2.h"
 
 #include "ContextTestSupport.h"
+#include "../ThreadsTestSupport.h"
 
 #include "zyr_platform/Testing.h"
 
@@ -39,25 +40,17 @@ protected:
     // on any of them is kept, with its text, for the test to report.
     void onEveryThread(std::function<void(int)> const& work)
     {
-        std::atomic<int> arrived{0};
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t) {
-            threads.emplace_back([&, t] {
-                arrived.fetch_add(1);
-                while (arrived.load() < kThreads)
-                    std::this_thread::yield();
-                try {
-                    work(t);
-                } catch (std::exception const& e) {
-                    fail(e.what());
-                } catch (...) {
-                    fail("unknown exception");
-                }
+        // No context stays current on a thread that ends.
+        zyr_test::onEveryThread(
+            kThreads,
+            [&](int thread) {
+                work(thread);
+                wglMakeCurrent(nullptr, nullptr);
+            },
+            [this](std::string const& text) {
+                fail(text);
                 wglMakeCurrent(nullptr, nullptr);
             });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
     }
 
     void fail(std::string const& text)
