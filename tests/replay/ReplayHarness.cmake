@@ -2,7 +2,7 @@
 #
 #   zyr_add_replay(<name> RECORDING <text.cpp> BINARY <records.bin>
 #                  [REQUIRES <fixture>...] [ARGS <replay arguments>...]
-#                  [FAILS_WITH <regex>])
+#                  [FAILS_WITH <text>])
 #
 # adds two tests:
 #   <name>.compile  compiles the recording with the harness into
@@ -14,7 +14,8 @@
 #                   of tests/replay/Main.cpp); sets up the fixture
 #                   <name>.replayed, for a test that reads what it wrote;
 #                   with FAILS_WITH the replay must stop instead, with
-#                   status 1 and output that matches (ExpectFailure.cmake).
+#                   status 1, output that holds the text and no sanitizer
+#                   report (replay_stops.py).
 # Both require the fixtures of REQUIRES, so a recording test that sets up a
 # fixture runs first: record -> compile -> replay (-> compare).
 #
@@ -22,7 +23,7 @@
 #          <build>/tests/replay/CompileRecording.cmake
 
 set(ZYR_REPLAY_COMPILE_SCRIPT ${CMAKE_BINARY_DIR}/tests/replay/CompileRecording.cmake)
-set(ZYR_REPLAY_EXPECT_FAILURE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ExpectFailure.cmake)
+set(ZYR_REPLAY_STOPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/replay_stops.py)
 
 function(zyr_add_replay name)
   cmake_parse_arguments(ARG "" "RECORDING;BINARY;FAILS_WITH" "REQUIRES;ARGS" ${ARGN})
@@ -36,7 +37,7 @@ function(zyr_add_replay name)
   set_tests_properties(${name}.compile PROPERTIES FIXTURES_SETUP ${name}.program TIMEOUT 300)
   if(ARG_FAILS_WITH)
     add_test(NAME ${name}.replay
-             COMMAND ${CMAKE_COMMAND} -DEXPECT=${ARG_FAILS_WITH} -P ${ZYR_REPLAY_EXPECT_FAILURE_SCRIPT}
+             COMMAND ${Python3_EXECUTABLE} ${ZYR_REPLAY_STOPS_SCRIPT} ${ARG_FAILS_WITH}
                      ${program} ${ARG_BINARY} ${ARG_ARGS})
   else()
     add_test(NAME ${name}.replay COMMAND ${program} ${ARG_BINARY} ${ARG_ARGS})

@@ -1,6 +1,6 @@
 """Damages a recording's binary records and replays the recording over them:
-the replay must stop with its message and status 1, and crash, read out of
-bounds or pass never.
+the replay must stop as replay_stops.py checks: with its message and
+status 1, and crash, read out of bounds or pass never.
 
     damaged_replay.py <program> <records.bin> <damaged.bin> <damage> <message>
 
@@ -20,8 +20,9 @@ the bytes added.
 """
 
 import struct
-import subprocess
 import sys
+
+from replay_stops import expect_stop
 
 
 def records_of(data):
@@ -66,19 +67,7 @@ def main(program, source, target, how, message):
         f.write(damaged)
     values.update(end=len(damaged), read=len(data), extra=len(damaged) - len(data))
     expected = message.format(**values)
-    run = subprocess.run([program, target], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
-    output = run.stdout.decode("utf-8", "replace")
-    print(output, end="")
-    failures = []
-    if run.returncode != 1:
-        failures.append("exit status %d, not 1" % run.returncode)
-    if expected not in output:
-        failures.append("no line with: " + expected)
-    if "Sanitizer" in output or "runtime error:" in output:
-        failures.append("a sanitizer reported")
-    for failure in failures:
-        print("damaged_replay (%s): %s" % (how, failure))
-    return 1 if failures else 0
+    return expect_stop([program, target], expected, "damaged_replay (%s)" % how)
 
 
 if __name__ == "__main__":
