@@ -231,6 +231,13 @@ std::vector<char> OpenGLRekorderReadRecord(unsigned int size)
     if (written != size)
         throw ReplayError("the record at offset " + std::to_string(at) + " is damaged: its size field says "
                           + std::to_string(written) + " bytes, the recording wrote " + std::to_string(size));
+    // The records must hold the whole record before it is allocated: a file
+    // cut after a size field of up to 4 GiB stops here, not in the allocator.
+    std::streamoff const dataAt = at + std::streamoff(sizeof field);
+    std::streamoff const end = recordsEnd(in);
+    in.seekg(dataAt);
+    if (end - dataAt < std::streamoff(size))
+        cutShort(in, at, size);
     std::vector<char> data(std::size_t(size) + 1, 0);
     in.read(data.data(), static_cast<std::streamsize>(size));
     if (in.gcount() != static_cast<std::streamsize>(size))

@@ -92,6 +92,7 @@ TEST(RecordRead, TakesOnlyTheRecordTheRecordingWrote)
     };
     std::string const two = record(3, "abc") + record(0, "");
     Case const cases[] = {
+        {"a record to the last byte", record(3, "abc"), 0, 3, nullptr},
         {"a record", two, 0, 3, nullptr},
         {"a record of no bytes", two, 7, 0, nullptr},
         {"no records", "", 0, 3, "the records are empty, but the recording reads a record of 3 bytes at offset 0"},
@@ -110,6 +111,9 @@ TEST(RecordRead, TakesOnlyTheRecordTheRecordingWrote)
          "the record at offset 7 is damaged: its size field says 0 bytes, the recording wrote 4"},
         {"a size field of 4 GiB", record(0xFFFFFFFFu, "abc"), 0, 3,
          "the record at offset 0 is damaged: its size field says 4294967295 bytes, the recording wrote 3"},
+        // Told before anything is allocated for it.
+        {"cut after a size field of 4 GiB", record(0xFFFFFFFFu, "abc"), 0, 0xFFFFFFFFu,
+         "the records are cut short: they end at byte 7, before the end of a record of 4294967295 bytes at offset 0"},
     };
     for (Case const& c : cases) {
         std::istringstream in(c.records);

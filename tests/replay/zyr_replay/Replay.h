@@ -65,10 +65,10 @@ extern std::istream* pBinaryInputStream;
 // The record at the stream's position, whose data the recording wrote as
 // `size` bytes. A record that is not all there or whose size field says
 // another size stops the replay with ReplayError, before the call that
-// would use it; nothing is allocated for a size the text did not write. The
-// data are followed by one zero byte of the harness's own, so &data[0] is
-// valid for a record of no bytes and a text record ends in a NUL whatever
-// its bytes.
+// would use it; nothing is allocated for a size the text did not write, nor
+// for a record longer than the bytes the records have left. The data are
+// followed by one zero byte of the harness's own, so &data[0] is valid for a
+// record of no bytes and a text record ends in a NUL whatever its bytes.
 std::vector<char> OpenGLRekorderReadRecord(unsigned int size);
 // The end of the furthest record read, for the records left unread.
 std::streamoff recordsRead();
