@@ -33,7 +33,6 @@ namespace {
 std::vector<std::string> gUnsupported;
 int gWidth = 64;
 int gHeight = 64;
-std::streamoff gRecordsRead = 0;
 
 // Where the records end: asked only once a read came up short.
 std::streamoff recordsEnd(std::istream& in)
@@ -231,17 +230,66 @@ std::vector<char> OpenGLRekorderReadRecord(unsigned int size)
     if (written != size)
         throw ReplayError("the record at offset " + std::to_string(at) + " is damaged: its size field says "
                           + std::to_string(written) + " bytes, the recording wrote " + std::to_string(size));
+    // The records must hold the whole record before it is allocated: a file
+    // cut after a size field of up to 4 GiB stops here, not in the allocator.
+    std::streamoff const dataAt = at + std::streamoff(sizeof field);
+    std::streamoff const end = recordsEnd(in);
+    in.seekg(dataAt);
+    if (end - dataAt < std::streamoff(size))
+        cutShort(in, at, size);
     std::vector<char> data(std::size_t(size) + 1, 0);
     in.read(data.data(), static_cast<std::streamsize>(size));
     if (in.gcount() != static_cast<std::streamsize>(size))
         cutShort(in, at, size);
-    gRecordsRead = std::max(gRecordsRead, at + std::streamoff(sizeof field) + size);
     return data;
 }
 
-std::streamoff recordsRead()
+RecordsReader::RecordsReader(std::streambuf& records) : records_(records)
 {
-    return gRecordsRead;
+    at_ = std::max(std::streamoff(0), std::streamoff(records_.pubseekoff(0, std::ios_base::cur, std::ios_base::in)));
+}
+
+void RecordsReader::advance(std::streamoff bytes)
+{
+    at_ += bytes;
+    if (bytes > 0)
+        furthest_ = std::max(furthest_, at_);
+}
+
+RecordsReader::int_type RecordsReader::underflow()
+{
+    return records_.sgetc();
+}
+
+RecordsReader::int_type RecordsReader::uflow()
+{
+    int_type const c = records_.sbumpc();
+    if (!traits_type::eq_int_type(c, traits_type::eof()))
+        advance(1);
+    return c;
+}
+
+std::streamsize RecordsReader::xsgetn(char_type* s, std::streamsize n)
+{
+    std::streamsize const got = records_.sgetn(s, n);
+    advance(got);
+    return got;
+}
+
+RecordsReader::pos_type RecordsReader::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which)
+{
+    pos_type const to = records_.pubseekoff(off, dir, which);
+    if (to != pos_type(off_type(-1)))
+        at_ = to;
+    return to;
+}
+
+RecordsReader::pos_type RecordsReader::seekpos(pos_type pos, std::ios_base::openmode which)
+{
+    pos_type const to = records_.pubseekpos(pos, which);
+    if (to != pos_type(off_type(-1)))
+        at_ = to;
+    return to;
 }
 
 void addCurrentAppDC(HDC recorded)

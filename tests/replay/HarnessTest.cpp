@@ -92,6 +92,7 @@ TEST(RecordRead, TakesOnlyTheRecordTheRecordingWrote)
     };
     std::string const two = record(3, "abc") + record(0, "");
     Case const cases[] = {
+        {"a record to the last byte", record(3, "abc"), 0, 3, nullptr},
         {"a record", two, 0, 3, nullptr},
         {"a record of no bytes", two, 7, 0, nullptr},
         {"no records", "", 0, 3, "the records are empty, but the recording reads a record of 3 bytes at offset 0"},
@@ -110,9 +111,14 @@ TEST(RecordRead, TakesOnlyTheRecordTheRecordingWrote)
          "the record at offset 7 is damaged: its size field says 0 bytes, the recording wrote 4"},
         {"a size field of 4 GiB", record(0xFFFFFFFFu, "abc"), 0, 3,
          "the record at offset 0 is damaged: its size field says 4294967295 bytes, the recording wrote 3"},
+        // Told before anything is allocated for it.
+        {"cut after a size field of 4 GiB", record(0xFFFFFFFFu, "abc"), 0, 0xFFFFFFFFu,
+         "the records are cut short: they end at byte 7, before the end of a record of 4294967295 bytes at offset 0"},
     };
     for (Case const& c : cases) {
-        std::istringstream in(c.records);
+        std::stringbuf records(c.records);
+        RecordsReader reader(records);
+        std::istream in(&reader);
         pBinaryInputStream = &in;
         in.seekg(c.at);
         if (c.error == nullptr) {
@@ -122,7 +128,7 @@ TEST(RecordRead, TakesOnlyTheRecordTheRecordingWrote)
             ASSERT_EQ(c.size + 1u, data.size()) << c.what;
             EXPECT_EQ(c.records.substr(c.at + 4, c.size), std::string(data.data(), c.size)) << c.what;
             EXPECT_EQ('\0', data.back()) << c.what;
-            EXPECT_EQ(c.at + 4 + c.size, recordsRead()) << c.what;
+            EXPECT_EQ(c.at + 4 + c.size, reader.furthestRead()) << c.what;
             continue;
         }
         try {
@@ -134,7 +140,73 @@ TEST(RecordRead, TakesOnlyTheRecordTheRecordingWrote)
     }
     pBinaryInputStream = nullptr;
     EXPECT_THROW(OpenGLRekorderReadRecord(0), ReplayError);
-    EXPECT_EQ(11, recordsRead());
+}
+
+// How far the recording's reads reached, however it read: the checked read,
+// or straight from the stream as recordings made before it do. Seeks and
+// position queries, the checked read's own included, reach nothing.
+TEST(RecordRead, CountsWhatAnyReadReached)
+{
+    std::string const three = record(3, "abc") + record(0, "") + record(2, "de");
+    struct Case {
+        char const* what;
+        void (*reads)(std::istream& in);
+        std::streamoff reached;
+    };
+    Case const cases[] = {
+        {"nothing", [](std::istream&) {}, 0},
+        {"seeks and positions", [](std::istream& in) {
+             in.seekg(0, std::ios::end);
+             in.tellg();
+             in.seekg(9);
+         }, 0},
+        {"the checked read", [](std::istream& in) {
+             in.seekg(7);
+             OpenGLRekorderReadRecord(0);
+         }, 11},
+        {"a record block of the earlier form", [](std::istream& in) {
+             in.seekg(11);
+             unsigned int nSize = 0;
+             in.read((char*)&nSize, sizeof(nSize));
+             std::vector<char> data(nSize);
+             in.read(&data[0], nSize);
+         }, 17},
+        {"a shader source block of the earlier form, two strings", [](std::istream& in) {
+             in.seekg(0);
+             for (int n = 0; n < 2; ++n) {
+                 GLint nSize = 0;
+                 in.read((char*)&nSize, sizeof(nSize));
+                 char* data = new char[nSize];
+                 in.read(data, nSize);
+                 delete[] data;
+             }
+         }, 11},
+        {"the furthest, not the last", [](std::istream& in) {
+             in.seekg(11);
+             OpenGLRekorderReadRecord(2);
+             in.seekg(0);
+             OpenGLRekorderReadRecord(3);
+         }, 17},
+        {"a read past the end, to the end", [](std::istream& in) {
+             char data[32];
+             in.seekg(14);
+             in.read(data, sizeof data);
+         }, 17},
+        {"a character at a time", [](std::istream& in) {
+             in.seekg(4);
+             in.get();
+             in.peek();
+         }, 5},
+    };
+    for (Case const& c : cases) {
+        std::stringbuf records(three);
+        RecordsReader reader(records);
+        std::istream in(&reader);
+        pBinaryInputStream = &in;
+        c.reads(in);
+        EXPECT_EQ(c.reached, reader.furthestRead()) << c.what;
+    }
+    pBinaryInputStream = nullptr;
 }
 
 // The application's context current at the start of recording, a created

@@ -91,9 +91,13 @@ std::vector<unsigned char> readPixels()
 
 int run(Options const& o)
 {
-    std::ifstream records(o.records, std::ios::binary);
-    if (!records)
+    std::ifstream file(o.records, std::ios::binary);
+    if (!file)
         usage((std::string("cannot open ") + o.records).c_str());
+    // Every read of the recording passes the reader, checked or straight
+    // from the stream, for the records left unread below.
+    RecordsReader reader(*file.rdbuf());
+    std::istream records(&reader);
     pBinaryInputStream = &records;
 
     // What the recording did up to a failure is still told below.
@@ -110,14 +114,15 @@ int run(Options const& o)
         std::printf("replay: a read went past the end of %s\n", o.records);
         status = 1;
     }
-    // Records beyond the last one the recording read are not its own: the
-    // text or the records were cut or put together from others.
+    // Records beyond the furthest byte the recording read are not its own:
+    // the text or the records were cut or put together from others.
     if (replayed && !records.fail()) {
+        std::streamoff const reached = reader.furthestRead();
         records.seekg(0, std::ios::end);
         std::streamoff const end = records.tellg();
-        if (end > recordsRead()) {
+        if (end > reached) {
             std::printf("replay: %lld bytes of records were left unread after byte %lld\n",
-                        static_cast<long long>(end - recordsRead()), static_cast<long long>(recordsRead()));
+                        static_cast<long long>(end - reached), static_cast<long long>(reached));
             status = 1;
         }
     }

@@ -45,6 +45,7 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -59,19 +60,45 @@ struct ReplayError : std::runtime_error {
 };
 
 // The binary records, opened in binary mode; the text seeks to absolute
-// offsets and reads each record with OpenGLRekorderReadRecord.
+// offsets and reads each record with OpenGLRekorderReadRecord (recordings
+// made before it read straight from the stream).
 extern std::istream* pBinaryInputStream;
 
 // The record at the stream's position, whose data the recording wrote as
 // `size` bytes. A record that is not all there or whose size field says
 // another size stops the replay with ReplayError, before the call that
-// would use it; nothing is allocated for a size the text did not write. The
-// data are followed by one zero byte of the harness's own, so &data[0] is
-// valid for a record of no bytes and a text record ends in a NUL whatever
-// its bytes.
+// would use it; nothing is allocated for a size the text did not write, nor
+// for a record longer than the bytes the records have left. The data are
+// followed by one zero byte of the harness's own, so &data[0] is valid for a
+// record of no bytes and a text record ends in a NUL whatever its bytes.
 std::vector<char> OpenGLRekorderReadRecord(unsigned int size);
-// The end of the furthest record read, for the records left unread.
-std::streamoff recordsRead();
+
+// The records as the recording reads them, over the records' own stream
+// buffer: notes how far the recording's reads reached, however they read
+// (OpenGLRekorderReadRecord, or straight from pBinaryInputStream as
+// recordings made before the checked read do), for the records left unread.
+// Seeks and position queries reach nothing. Keeps no buffer of its own, so
+// every read passes it.
+class RecordsReader : public std::streambuf {
+public:
+    explicit RecordsReader(std::streambuf& records);
+    // The end of the furthest byte read (0: none).
+    std::streamoff furthestRead() const { return furthest_; }
+
+protected:
+    int_type underflow() override;
+    int_type uflow() override;
+    std::streamsize xsgetn(char_type* s, std::streamsize n) override;
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+
+private:
+    void advance(std::streamoff bytes);
+
+    std::streambuf& records_;
+    std::streamoff at_ = 0;
+    std::streamoff furthest_ = 0;
+};
 
 // The GLfloat whose 32 bits the integer holds.
 GLfloat makeFloat(int bits);
