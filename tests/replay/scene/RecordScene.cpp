@@ -37,6 +37,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -395,6 +397,63 @@ void drawMapDoubles(OpenGLInterceptor& gl)
     }
 }
 
+// A program of the two sources, built through the chain (the scene's way:
+// its log read with the recorded query); throws when it does not link.
+GLuint buildProgram(OpenGLInterceptor& gl, char const* vertexSource, char const* fragmentSource)
+{
+    GLuint const program = gl.cgmCreateProgram(F, __LINE__);
+    std::pair<GLenum, char const*> const sources[2] = {{GL_VERTEX_SHADER, vertexSource},
+                                                       {GL_FRAGMENT_SHADER, fragmentSource}};
+    for (auto [type, source] : sources) {
+        GLuint const shader = gl.cgmCreateShader(F, __LINE__, type);
+        gl.cgmShaderSource(F, __LINE__, shader, 1, &source, nullptr);
+        gl.cgmCompileShader(F, __LINE__, shader);
+        gl.cgmAttachShader(F, __LINE__, program, shader);
+    }
+    gl.cgmLinkProgram(F, __LINE__, program);
+    GLint linked = 0;
+    gl.cgmGetProgramiv(F, __LINE__, program, GL_LINK_STATUS, &linked);
+    char log[256] = {};
+    gl.cgmGetProgramInfoLog(F, __LINE__, program, sizeof log, nullptr, log);
+    if (!linked)
+        throw std::runtime_error(std::string("a program did not build: ") + log);
+    return program;
+}
+
+// A colour that shows the sign of a recorded -0.0: the attribute's inverse
+// is -inf (red) or +inf (green). The left quad gets -0.0, the right +0.0.
+char const* const kSignVertexShader =
+    "#version 330 compatibility\n"
+    "layout(location = 3) in float a;\n"
+    "out vec4 colour;\n"
+    "void main() {\n"
+    "    colour = 1.0 / a < 0.0 ? vec4(1.0, 0.0, 0.0, 1.0) : vec4(0.0, 1.0, 0.0, 1.0);\n"
+    "    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;\n"
+    "}\n";
+char const* const kColourFragmentShader =
+    "#version 330 compatibility\n"
+    "in vec4 colour;\n"
+    "void main() {\n"
+    "    gl_FragColor = colour;\n"
+    "}\n";
+
+void drawNegativeZero(OpenGLInterceptor& gl)
+{
+    clearWindow(gl);
+    gl.cgmUseProgram(F, __LINE__, buildProgram(gl, kSignVertexShader, kColourFragmentShader));
+    for (double zero : {-0.0, 0.0}) {
+        float const left = std::signbit(zero) ? -0.875f : 0.125f;
+        gl.cgmVertexAttrib1d(F, __LINE__, 3, zero);
+        gl.cgmBegin(F, __LINE__, GL_QUADS);
+        gl.cgmVertex2f(F, __LINE__, left, -0.75f);
+        gl.cgmVertex2f(F, __LINE__, left + 0.75f, -0.75f);
+        gl.cgmVertex2f(F, __LINE__, left + 0.75f, 0.75f);
+        gl.cgmVertex2f(F, __LINE__, left, 0.75f);
+        gl.cgmEnd(F, __LINE__);
+    }
+    gl.cgmUseProgram(F, __LINE__, 0);
+}
+
 struct DrawingCase {
     char const* name;
     void (*before)();
@@ -407,6 +466,7 @@ DrawingCase const kDrawingCases[] = {
     {"unpack_applied", nullptr, drawUnpackApplied, 20},
     {"unpack_before_push", unpackBeforePush, drawUnpackBeforePush, 20},
     {"map_doubles", nullptr, drawMapDoubles, 5},
+    {"negative_zero", nullptr, drawNegativeZero, 3},
 };
 
 // ---------------------------------------------------------------------------
