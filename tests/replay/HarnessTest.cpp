@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,41 @@ TEST_F(HarnessTest, MarkersAreCountedWithTheirTexts)
     ASSERT_EQ(before + 2, unsupportedCalls().size());
     EXPECT_EQ("first", unsupportedCalls()[before]);
     EXPECT_EQ("second", unsupportedCalls()[before + 1]);
+}
+
+// The heap storage of a block too large for the stack: the elements asked
+// for (a write past them shows under the sanitizers), or, without the
+// memory, a stop that names the call.
+TEST(HeapStorage, HoldsTheElementsOrStopsNamingTheCall)
+{
+    std::unique_ptr<GLuint[]> names = OpenGLRekorderStorage<GLuint>(3000000, "glGenTextures");
+    ASSERT_NE(nullptr, names.get());
+    names[0] = 1;
+    names[2999999] = 2;
+    auto records = OpenGLRekorderStorage<std::vector<char>>(3, "glShaderSource");
+    EXPECT_TRUE(records[2].empty());
+
+    struct Case {
+        std::size_t count;
+        char const* message;
+    };
+    std::vector<Case> cases = {
+        // More bytes than a size can count.
+        {SIZE_MAX / 2, "no memory for the storage of glGetAttachedShaders: 9223372036854775807 elements of 4 bytes"},
+    };
+#if !defined(__SANITIZE_ADDRESS__)
+    // More than the address space (AddressSanitizer ends the process on it).
+    cases.push_back({std::size_t(1) << 46,
+                     "no memory for the storage of glGetAttachedShaders: 70368744177664 elements of 4 bytes"});
+#endif
+    for (Case const& c : cases) {
+        try {
+            OpenGLRekorderStorage<GLuint>(c.count, "glGetAttachedShaders");
+            ADD_FAILURE() << c.count;
+        } catch (ReplayError const& e) {
+            EXPECT_EQ(c.message, std::string(e.what()));
+        }
+    }
 }
 
 std::string record(std::uint32_t size, std::string const& data)

@@ -20,6 +20,52 @@ constexpr char const* kUnit = "zyr_ogl/extensionator/OpenGLRekorder";
 
 constexpr std::int64_t kMaxRecord = 0xFFFFFFFFll;
 
+// A block whose local arrays, sized by the call, take more than this many
+// bytes gets them from the replay's heap instead: any thread's stack holds
+// this much (a recording is one function, whose blocks share their stack
+// space), a few megabytes of it may be more than a stack has.
+constexpr std::int64_t kStackStorage = 64 * 1024;
+
+// What a shader-source block keeps per string: a pointer, a size and a
+// std::vector<char>, as a 64-bit target has them.
+constexpr std::int64_t kShaderStringBytes = 8 + 4 + 24;
+
+bool onHeap(std::int64_t bytes)
+{
+    return bytes > kStackStorage;
+}
+
+// The declaration of an array of `count` elements (count >= 0) that the
+// replayed call writes into: "    <type> <array>[<count>];", with one
+// element at least (an array of none is no standard C++; the call still gets
+// its count), or on the heap, where the harness leaves the elements
+// uninitialised and stops the replay, naming the call, when it has no memory.
+void localArray(recordform::Statement& out, char const* type, char const* array, std::int64_t count, bool heap,
+                char const* call)
+{
+    if (heap) {
+        recordform::literal(out, "    auto ");
+        recordform::rawText(out, array);
+        recordform::literal(out, " = OpenGLRekorderStorage<");
+        recordform::rawText(out, type);
+        recordform::literal(out, ">(");
+        recordform::number(out, count);
+        recordform::literal(out, ", \"");
+        recordform::rawText(out, call);
+        recordform::literal(out, "\");\n");
+        return;
+    }
+    recordform::literal(out, "    ");
+    recordform::rawText(out, type);
+    if (type[std::strlen(type) - 1] != '*') {
+        recordform::literal(out, " ");
+    }
+    recordform::rawText(out, array);
+    recordform::literal(out, "[");
+    recordform::number(out, count > 0 ? count : 1);
+    recordform::literal(out, "];\n");
+}
+
 // The parameter names whose answer has no fixed length: 16 values cannot
 // hold it, so the replay does not repeat the query.
 bool answerHasNoFixedLength(unsigned int pname)
@@ -582,6 +628,7 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
     for (int i = 0; i < count; ++i) {
         record(strings[i], static_cast<std::uint32_t>(sizeOf(i)));
     }
+    bool const heap = onHeap(std::int64_t(count) * kShaderStringBytes);
     auto writeCount = [&]() { recordform::signedInt(out, count); };
     auto writeLengths = [&]() { recordform::pointerLiteral(out, lengths); };
     auto writeCall = [&]() {
@@ -595,20 +642,21 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
         }
         recordform::separator(out);
         writeCount();
-        recordform::literal(out, ", (const GLchar **)data, ");
+        recordform::rawText(out, heap ? ", (const GLchar **)&data[0], " : ", (const GLchar **)data, ");
     };
     recordform::literal(out, "{\n    pBinaryInputStream->seekg(");
     recordform::number(out, first);
-    recordform::literal(out, ");\n    char *data[");
-    writeCount();
-    recordform::literal(out, "];\n    std::vector<GLint> lengths_data;\n    if (");
+    recordform::literal(out, ");\n");
+    localArray(out, "char *", "data", count, heap, name);
+    recordform::literal(out, "    std::vector<GLint> lengths_data;\n    if (");
     writeLengths();
     recordform::literal(out, ") lengths_data.resize(");
     writeCount();
     // The sizes the replay must find in the records' size fields; the
     // records hold the strings until the call has taken them.
-    recordform::literal(out, ");\n    unsigned int const sizes[");
-    writeCount();
+    // A table too large for the stack is static: the text holds it anyway.
+    recordform::rawText(out, heap ? ");\n    static unsigned int const sizes[" : ");\n    unsigned int const sizes[");
+    recordform::signedInt(out, count > 0 ? count : 1);
     recordform::literal(out, "] = { ");
     for (int i = 0; i < count; ++i) {
         if (i) {
@@ -616,9 +664,9 @@ void OpenGLRekorder::shaderSource(char const* file, unsigned int line, char cons
         }
         recordform::unsignedInt(out, static_cast<std::uint32_t>(sizeOf(i)));
     }
-    recordform::literal(out, " };\n    std::vector<char> records[");
-    writeCount();
-    recordform::literal(out, "];\n    for (GLsizei n = 0; n < ");
+    recordform::literal(out, " };\n");
+    localArray(out, "std::vector<char>", "records", count, heap, name);
+    recordform::literal(out, "    for (GLsizei n = 0; n < ");
     writeCount();
     recordform::literal(out,
                         "; n++)\n    {\n        records[n] = OpenGLRekorderReadRecord(sizes[n]);\n        if (");
@@ -793,11 +841,9 @@ void OpenGLRekorder::generatedNames(char const* file, unsigned int line, char co
         unsupported(out, name);
         return;
     }
-    recordform::literal(out, "{\n    GLuint ");
-    recordform::rawText(out, array);
-    recordform::literal(out, "[");
-    recordform::signedInt(out, n);
-    recordform::literal(out, "];\n    ");
+    recordform::literal(out, "{\n");
+    localArray(out, "GLuint", array, n, onHeap(std::int64_t(n) * 4), name);
+    recordform::literal(out, "    ");
     recordform::rawText(out, name);
     recordform::literal(out, "(");
     recordform::signedInt(out, n);
@@ -916,11 +962,9 @@ void OpenGLRekorder::attachedObjects(char const* file, unsigned int line, char c
         return;
     }
     // GL writes one count, whatever maxCount is (0 asks for the count alone).
-    recordform::literal(out, "{\n    GLsizei count;\n    GLuint ");
-    recordform::rawText(out, array);
-    recordform::literal(out, "[");
-    recordform::signedInt(out, maxCount);
-    recordform::literal(out, "];\n    ");
+    recordform::literal(out, "{\n    GLsizei count;\n");
+    localArray(out, "GLuint", array, maxCount, onHeap(std::int64_t(maxCount) * 4), name);
+    recordform::literal(out, "    ");
     recordform::rawText(out, name);
     recordform::literal(out, "(");
     if (handle) {
@@ -1012,9 +1056,10 @@ void OpenGLRekorder::cgmGetActiveUniformARB(char const* file, unsigned int line,
         if (maxLength < 0) {
             unsupported(out, "glGetActiveUniformARB");
         } else {
-            recordform::literal(out, "{\n    GLcharARB data[");
-            recordform::number(out, std::int64_t(maxLength) + 1);
-            recordform::literal(out, "];\n    GLsizei length;\n    GLint size;\n    GLenum type;\n"
+            std::int64_t const chars = std::int64_t(maxLength) + 1;
+            recordform::literal(out, "{\n");
+            localArray(out, "GLcharARB", "data", chars, onHeap(chars), "glGetActiveUniformARB");
+            recordform::literal(out, "    GLsizei length;\n    GLint size;\n    GLenum type;\n"
                                      "    glGetActiveUniformARB(");
             recordform::handle(out, programObj);
             recordform::separator(out);
@@ -1045,9 +1090,10 @@ void OpenGLRekorder::cgmGetInfoLogARB(char const* file, unsigned int line, unsig
         if (maxLength < 0) {
             unsupported(out, "glGetInfoLogARB");
         } else {
-            recordform::literal(out, "{\n    GLcharARB data[");
-            recordform::number(out, std::int64_t(maxLength) + 1);
-            recordform::literal(out, "];\n    GLsizei length;\n    glGetInfoLogARB(");
+            std::int64_t const chars = std::int64_t(maxLength) + 1;
+            recordform::literal(out, "{\n");
+            localArray(out, "GLcharARB", "data", chars, onHeap(chars), "glGetInfoLogARB");
+            recordform::literal(out, "    GLsizei length;\n    glGetInfoLogARB(");
             recordform::handle(out, obj);
             recordform::separator(out);
             recordform::signedInt(out, maxLength);

@@ -15,7 +15,8 @@
 //                                  that calls no GL; writes entries.cpp and
 //                                  entries.bin, for a compile check
 //   record_scene values <folder>   the 64-bit values whose text must compile
-//                                  cleanly (values.cpp, values.bin), likewise
+//                                  cleanly, and every entry with counts of 0
+//                                  (values.cpp, values.bin), likewise
 //
 // Exits with 1 and a message when anything fails.
 
@@ -37,6 +38,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +47,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -395,6 +398,92 @@ void drawMapDoubles(OpenGLInterceptor& gl)
     }
 }
 
+// A program of the two sources, built through the chain (the scene's way:
+// its log read with the recorded query); throws when it does not link.
+GLuint buildProgram(OpenGLInterceptor& gl, char const* vertexSource, char const* fragmentSource)
+{
+    GLuint const program = gl.cgmCreateProgram(F, __LINE__);
+    std::pair<GLenum, char const*> const sources[2] = {{GL_VERTEX_SHADER, vertexSource},
+                                                       {GL_FRAGMENT_SHADER, fragmentSource}};
+    for (auto [type, source] : sources) {
+        GLuint const shader = gl.cgmCreateShader(F, __LINE__, type);
+        gl.cgmShaderSource(F, __LINE__, shader, 1, &source, nullptr);
+        gl.cgmCompileShader(F, __LINE__, shader);
+        gl.cgmAttachShader(F, __LINE__, program, shader);
+    }
+    gl.cgmLinkProgram(F, __LINE__, program);
+    GLint linked = 0;
+    gl.cgmGetProgramiv(F, __LINE__, program, GL_LINK_STATUS, &linked);
+    char log[256] = {};
+    gl.cgmGetProgramInfoLog(F, __LINE__, program, sizeof log, nullptr, log);
+    if (!linked)
+        throw std::runtime_error(std::string("a program did not build: ") + log);
+    return program;
+}
+
+// A colour that shows the sign of a recorded -0.0: the attribute's inverse
+// is -inf (red) or +inf (green). The left quad gets -0.0, the right +0.0.
+char const* const kSignVertexShader =
+    "#version 330 compatibility\n"
+    "layout(location = 3) in float a;\n"
+    "out vec4 colour;\n"
+    "void main() {\n"
+    "    colour = 1.0 / a < 0.0 ? vec4(1.0, 0.0, 0.0, 1.0) : vec4(0.0, 1.0, 0.0, 1.0);\n"
+    "    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;\n"
+    "}\n";
+char const* const kColourFragmentShader =
+    "#version 330 compatibility\n"
+    "in vec4 colour;\n"
+    "void main() {\n"
+    "    gl_FragColor = colour;\n"
+    "}\n";
+
+void drawNegativeZero(OpenGLInterceptor& gl)
+{
+    clearWindow(gl);
+    gl.cgmUseProgram(F, __LINE__, buildProgram(gl, kSignVertexShader, kColourFragmentShader));
+    for (double zero : {-0.0, 0.0}) {
+        float const left = std::signbit(zero) ? -0.875f : 0.125f;
+        gl.cgmVertexAttrib1d(F, __LINE__, 3, zero);
+        gl.cgmBegin(F, __LINE__, GL_QUADS);
+        gl.cgmVertex2f(F, __LINE__, left, -0.75f);
+        gl.cgmVertex2f(F, __LINE__, left + 0.75f, -0.75f);
+        gl.cgmVertex2f(F, __LINE__, left + 0.75f, 0.75f);
+        gl.cgmVertex2f(F, __LINE__, left, 0.75f);
+        gl.cgmEnd(F, __LINE__);
+    }
+    gl.cgmUseProgram(F, __LINE__, 0);
+}
+
+// Calls whose storage is more than a block keeps on the stack, most of them
+// far more than a stack holds: millions of framebuffer names (names alone,
+// which GL makes no objects for yet: millions of textures would take
+// gigabytes of GL's memory, and their block is the same), texture names
+// (one of them then shows a texture), the attached shaders and an info log
+// asked for with room for millions.
+void drawLargeStorage(OpenGLInterceptor& gl)
+{
+    clearWindow(gl);
+    std::vector<GLuint> names(3000000);
+    gl.cgmGenFramebuffersEXT(F, __LINE__, static_cast<GLsizei>(names.size()), names.data());
+    gl.cgmGenTextures(F, __LINE__, 20000, names.data());
+    gl.cgmBindTexture(F, __LINE__, GL_TEXTURE_2D, names[19999]);
+    std::vector<unsigned char> const image = pattern(4 * 4 * 4, 67);
+    gl.cgmTexImage2D(F, __LINE__, GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    showTexture(gl);
+
+    GLuint const program = buildProgram(gl, kSignVertexShader, kColourFragmentShader);
+    // GL writes only what there is: two names, a short log.
+    GLsizei count = 0;
+    GLuint shaders[2] = {};
+    gl.cgmGetAttachedShaders(F, __LINE__, program, 4000000, &count, shaders);
+    std::vector<char> log(65536);
+    GLsizei length = 0;
+    gl.cgmGetInfoLogARB(F, __LINE__, shaders[0], std::numeric_limits<GLsizei>::max(), &length, log.data());
+    if (count != 2 || length < 0 || length >= static_cast<GLsizei>(log.size()))
+        throw std::runtime_error("the large queries answered wrongly");
+}
+
 struct DrawingCase {
     char const* name;
     void (*before)();
@@ -407,6 +496,8 @@ DrawingCase const kDrawingCases[] = {
     {"unpack_applied", nullptr, drawUnpackApplied, 20},
     {"unpack_before_push", unpackBeforePush, drawUnpackBeforePush, 20},
     {"map_doubles", nullptr, drawMapDoubles, 5},
+    {"negative_zero", nullptr, drawNegativeZero, 3},
+    {"large_storage", nullptr, drawLargeStorage, 5},
 };
 
 // ---------------------------------------------------------------------------
@@ -429,10 +520,12 @@ std::vector<std::string> splitForms(std::string const& all)
     return out;
 }
 
-// Harmless values the recorder can read: counts of 2, real buffers behind
-// every pointer, RGBA bytes for the texture uploads.
-std::uint64_t argument(char const* entry, std::string const& form, unsigned i)
+// Harmless values the recorder can read: counts of 2 (of 0 with
+// `zeroCounts`: every integer), real buffers behind every pointer, RGBA bytes
+// for the texture uploads.
+std::uint64_t argument(char const* entry, std::string const& form, unsigned i, bool zeroCounts = false)
 {
+    if (zeroCounts && (form == "I" || form == "S" || form == "W")) return 0;
     bool const image = std::strncmp(entry, "glTex", 5) == 0 && std::strstr(entry, "Image2D") != nullptr;
     if (form == "E") return image && i == 7 ? GL_UNSIGNED_BYTE : GL_RGBA;
     if (form == "B") return 1;
@@ -465,7 +558,8 @@ int recordEntries(std::string const& folder)
 }
 
 // The values whose text is the edge of its type: unsigned 64-bit values
-// from 2^63, the lowest and highest 64-bit sizes and offsets.
+// from 2^63, the lowest and highest 64-bit sizes and offsets; and one call of
+// every entry with counts of 0, whose storage must still be standard C++.
 int recordValues(std::string const& folder)
 {
     std::ofstream text(folder + "/values.cpp", std::ios::binary | std::ios::trunc);
@@ -483,6 +577,14 @@ int recordValues(std::string const& folder)
     for (std::int64_t value : signedValues) {
         recorder.cgmBindBufferRange(F, __LINE__, GL_ARRAY_BUFFER, 0, 1, value, value);
         recorder.cgmFlushMappedBufferRange(F, __LINE__, GL_ARRAY_BUFFER, value, value);
+    }
+    for (unsigned slot = 0; slot < rec::numberOfEntries; ++slot) {
+        rec::EntryInfo const& info = rec::entryInfo(slot);
+        std::vector<std::string> const forms = splitForms(info.forms);
+        std::uint64_t arguments[16] = {};
+        for (unsigned i = 0; i < info.arguments; ++i)
+            arguments[i] = argument(info.name, forms[i], i, true);
+        rec::invokeEntry(recorder, slot, "values.cpp", slot, arguments);
     }
     return text && binary ? 0 : 1;
 }

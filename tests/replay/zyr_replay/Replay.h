@@ -33,6 +33,12 @@
 // wglDeleteContext forgets the binding, so a handle value the recorded
 // program got again later binds anew. A handle that cannot be bound stops
 // the replay with ReplayError. No recorded handle ever reaches the platform.
+//
+// Storage a replayed call writes into is a local array of its block, unless
+// the call asks for more than 64 KiB (glGenTextures of millions of names, an
+// info log of INT_MAX characters): the block then takes it from the heap
+// with OpenGLRekorderStorage, which stops the replay, naming the call, when
+// there is not that much memory.
 
 #include <windows.h>
 
@@ -44,6 +50,8 @@
 #include <istream>
 #include <limits>
 #include <map>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -99,6 +107,22 @@ private:
     std::streamoff at_ = 0;
     std::streamoff furthest_ = 0;
 };
+
+// `count` elements of T on the heap, for the call that writes into them:
+// uninitialised where T is a plain type (pages GL does not write cost no
+// memory). Without the memory the replay stops with ReplayError naming the
+// call, before it.
+template <class T>
+std::unique_ptr<T[]> OpenGLRekorderStorage(std::size_t count, char const* call)
+{
+    // Above this the bytes (and an array's own count) cannot be asked for.
+    std::size_t const most = (std::numeric_limits<std::size_t>::max() - 64) / sizeof(T);
+    T* const storage = count <= most ? new (std::nothrow) T[count] : nullptr;
+    if (storage == nullptr)
+        throw ReplayError("no memory for the storage of " + std::string(call) + ": " + std::to_string(count)
+                          + " elements of " + std::to_string(sizeof(T)) + " bytes");
+    return std::unique_ptr<T[]>(storage);
+}
 
 // The GLfloat whose 32 bits the integer holds.
 GLfloat makeFloat(int bits);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -84,10 +85,14 @@ enum class Writer { Tracer, Recorder };
 
 // A finite float or double as recorded code holds it: six digits where they
 // read back as the value (a float's through a double, as a compiler reads
-// it), otherwise the shortest text.
+// it), otherwise the shortest text; -0 as a floating literal, which keeps
+// its sign.
 template <class T>
 std::string inCode(T value)
 {
+    if (value == 0 && std::signbit(value)) {
+        return "-0.0";
+    }
     std::string const six = streamed(value);
     if (static_cast<T>(std::strtod(six.c_str(), nullptr)) == value) {
         return six;

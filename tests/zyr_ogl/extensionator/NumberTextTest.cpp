@@ -192,13 +192,21 @@ std::string exactText(double value, bool isFloat)
                    : str(ZYR::OGL::numbertext::exactFloating(value));
 }
 
-// The value a compiler gives the text as a literal of the parameter's type.
+// The value a compiler gives the text as a literal of the parameter's type:
+// a text without a point or an exponent is an integer literal, converted
+// ("-0" is the integer zero negated, +0.0).
 bool readsBack(std::string const& text, double value, bool isFloat)
 {
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     double back = 0;
-    in >> back;
+    if (text.find_first_of(".e") == std::string::npos) {
+        long long integer = 0;
+        in >> integer;
+        back = static_cast<double>(integer);
+    } else {
+        in >> back;
+    }
     if (isFloat) {
         float const f = static_cast<float>(back), expected = static_cast<float>(value);
         return std::memcmp(&f, &expected, sizeof f) == 0;
@@ -210,7 +218,8 @@ TEST(NumberText, CodeTextReadsBackBitForBit)
 {
     CodeCase const cases[] = {
         {0.5, false, "0.5"},
-        {-0.0, false, "-0"},
+        {-0.0, false, "-0.0"},
+        {0.0, false, "0"},
         {0.1, false, "0.1"},
         {123456.0, false, "123456"},
         {1000000.0, false, "1e+06"},
@@ -222,6 +231,8 @@ TEST(NumberText, CodeTextReadsBackBitForBit)
         {-std::numeric_limits<double>::max(), false, "-1.7976931348623157e+308"},
         {-std::numeric_limits<double>::min(), false, "-2.2250738585072014e-308"},
         {0.1f, true, "0.1"},
+        {-0.0f, true, "-0.0"},
+        {0.0f, true, "0"},
         {1234567.0f, true, "1.234567e+06"},
         {16777216.0f, true, "1.6777216e+07"},
         {std::numeric_limits<float>::max(), true, "3.4028235e+38"},

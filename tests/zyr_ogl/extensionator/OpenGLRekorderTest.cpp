@@ -91,24 +91,34 @@ std::string hex(void const* p)
 }
 
 // The shader-source block: `call` is the GL name with "(" and the shader,
-// `sizes` the sizes of its records, one per string.
+// `sizes` the sizes of its records, one per string. Its arrays hold one
+// element at least; `heap`: they come from the harness's heap storage.
 std::string shaderBlock(std::string const& call, std::vector<unsigned> const& sizes, int const* lengths,
-                        unsigned commentLine)
+                        unsigned commentLine, bool heap = false)
 {
     std::string const c = std::to_string(sizes.size());
+    std::string const a = std::to_string(std::max<std::size_t>(sizes.size(), 1));
     std::string const l = "0x" + hex(lengths);
     std::string const comment = commentLine ? "\t\t// viewer/main, line " + std::to_string(commentLine) : "";
+    std::string const name = call.substr(0, call.find('('));
+    std::string const storage = ">(" + c + ", \"" + name + "\");\n";
+    std::string const data = heap ? "&data[0]" : "data";
     std::string list;
     for (unsigned size : sizes)
         list += (list.empty() ? "" : ", ") + std::to_string(size);
-    return "{\n    pBinaryInputStream->seekg(0);\n    char *data[" + c + "];\n    std::vector<GLint> lengths_data;\n"
-           "    if (" + l + ") lengths_data.resize(" + c + ");\n    unsigned int const sizes[" + c + "] = { " + list
-           + " };\n    std::vector<char> records[" + c + "];\n    for (GLsizei n = 0; n < " + c + "; n++)\n    {\n"
+    return "{\n    pBinaryInputStream->seekg(0);\n"
+           + (heap ? "    auto data = OpenGLRekorderStorage<char *" + storage : "    char *data[" + a + "];\n")
+           + "    std::vector<GLint> lengths_data;\n"
+           "    if (" + l + ") lengths_data.resize(" + c + ");\n    " + (heap ? "static " : "")
+           + "unsigned int const sizes[" + a + "] = { " + list + " };\n"
+           + (heap ? "    auto records = OpenGLRekorderStorage<std::vector<char>" + storage
+                   : "    std::vector<char> records[" + a + "];\n")
+           + "    for (GLsizei n = 0; n < " + c + "; n++)\n    {\n"
            "        records[n] = OpenGLRekorderReadRecord(sizes[n]);\n"
            "        if (" + l + ") lengths_data[n] = sizes[n];\n        data[n] = &records[n][0];\n    };\n"
            "    if (" + l + ")\n"
-           "        " + call + ", " + c + ", (const GLchar **)data, lengths_data.data());" + comment + "\n    else\n"
-           "        " + call + ", " + c + ", (const GLchar **)data, NULL);" + comment + "\n}\n";
+           "        " + call + ", " + c + ", (const GLchar **)" + data + ", lengths_data.data());" + comment + "\n    else\n"
+           "        " + call + ", " + c + ", (const GLchar **)" + data + ", NULL);" + comment + "\n}\n";
 }
 
 struct Example {
@@ -190,6 +200,23 @@ TEST_P(OpenGLRekorderStreamState, LeavesTheStreamsSettingsAsTheyWere)
     EXPECT_EQ(fresh.fill(), text.fill());
     EXPECT_EQ(fresh.width(), text.width());
     EXPECT_EQ(fresh.getloc().name(), text.getloc().name());
+}
+
+// A shader source keeps its arrays (36 bytes a string) on the replay's stack
+// up to 64 KiB; above, they come from the harness's heap storage and the
+// sizes stand in a static table.
+TEST(OpenGLRekorderStorage, ShaderStringsAboveTheBoundTakeTheHeap)
+{
+    for (std::size_t count : {1820u, 1821u}) {
+        std::vector<char const*> strings(count, "");
+        std::ostringstream text, binary;
+        rec::RecordingInterceptor below;
+        OpenGLRekorder recorder(text, binary, &below);
+        recorder.cgmShaderSource(F, 42, 4, static_cast<int>(count), strings.data(), nullptr);
+        EXPECT_EQ(shaderBlock("glShaderSource(4", std::vector<unsigned>(count, 1), nullptr, 0, count > 1820),
+                  text.str()) << count;
+        EXPECT_EQ(count * 5, binary.str().size()) << count;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -293,7 +293,8 @@ inline Text floatingFast(double value)
 // text above where it reads back exactly, otherwise the shortest text that
 // does (std::to_chars without a precision). The six-digit text reads back
 // exactly just when the shortest one has at most six significant digits, and
-// the two then stand for the same number.
+// the two then stand for the same number. Negative zero is "-0.0": "-0" is
+// the integer zero negated, which reads back as +0.
 
 namespace detail {
 
@@ -347,15 +348,35 @@ inline bool roundsToFloat(double value, float target)
 
 } // namespace detail
 
+namespace detail {
+
+// Whether the value is -0, and then its text.
+inline bool negativeZero(double value, Text& text)
+{
+    if (value != 0 || !std::signbit(value))
+        return false;
+    std::memcpy(text.data, "-0.0", 4);
+    text.size = 4;
+    return true;
+}
+
+} // namespace detail
+
 inline Text exactFloating(double value)
 {
+    Text zero;
+    if (detail::negativeZero(value, zero))
+        return zero;
     Text const text = detail::shortest(value);
     return detail::significantDigits(text) <= 6 ? floatingFast(value) : text;
 }
 
 inline Text exactFloating(float value)
 {
-    Text text = detail::shortest(value);
+    Text text;
+    if (detail::negativeZero(value, text))
+        return text;
+    text = detail::shortest(value);
     if (detail::significantDigits(text) <= 6)
         text = floatingFast(value);
     // The shortest text reads back as this float directly; read as a double
