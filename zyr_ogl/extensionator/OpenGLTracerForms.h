@@ -9,8 +9,8 @@
 // gets the bytes its own insertions would write, a piece at a time; in any
 // other state every piece is the stream's own formatted insertion, so its
 // flags, precision, width, fill and locale apply. The pointer form is always
-// unformatted, and control characters in texts and file names are written
-// '?'. Nothing allocates.
+// unformatted, and control characters in texts, file names and byte
+// arguments are written '?'. Nothing allocates.
 //
 // The writers take a TraceLine or a std::ostream itself (every piece a
 // formatted insertion): the TraceLine's writers turn to the stream's when it
@@ -34,13 +34,21 @@
 
 namespace ZYR::OGL::traceform {
 
-// A control character (below 0x20, and DEL): in a traced text or file name
-// it is written '?', as the recorder writes it in its source comment, so
-// that a line feed or carriage return cannot split one call over lines.
+// A control character (below 0x20, and DEL): in a traced text, file name or
+// byte argument it is written '?', as the recorder writes it in its source
+// comment, so that a line feed or carriage return cannot split one call over
+// lines, nor a NUL make the trace a binary file.
 inline bool isControl(char c)
 {
     unsigned char const u = static_cast<unsigned char>(c);
     return u < 0x20 || u == 0x7F;
+}
+
+// The character a traced text or byte shows for c: c itself, or '?' for a
+// control character.
+inline char shown(char c)
+{
+    return isControl(c) ? '?' : c;
 }
 
 // A text by the stream's own insertions: the whole text in one insertion
@@ -62,7 +70,7 @@ inline void visible(std::ostream& out, char const* text)
                 out << std::string_view(run, static_cast<std::size_t>(at - run));
             if (*at == '\0')
                 return;
-            out << '?';
+            out << shown(*at);
             run = at + 1;
         }
     }
@@ -144,7 +152,7 @@ public:
         for (; *text != '\0'; ++text) {
             if (size_ == kRoom)
                 endPiece();
-            pending_[size_++] = isControl(*text) ? '?' : *text;
+            pending_[size_++] = shown(*text);
         }
         return *this;
     }
@@ -496,11 +504,12 @@ inline void unsigned64(Out& out, unsigned long long value)
     out << value;
 }
 
-// C: the byte itself as one character, signed and unsigned bytes alike.
+// C: the byte itself as one character, signed and unsigned bytes alike; a
+// control byte as '?', so that one call stays one line.
 template <class Out>
 inline void byteChar(Out& out, char value)
 {
-    out << value;
+    out << shown(value);
 }
 
 // P: sixteen upper-case hexadecimal digits, zero-padded, no prefix. Written

@@ -83,6 +83,14 @@ private:
 
 enum class Writer { Tracer, Recorder };
 
+// A byte as the tracer writes it: its own character, a control byte (below
+// 0x20, and DEL) as '?'.
+inline char tracedByte(std::uint64_t bits)
+{
+    unsigned char const byte = static_cast<unsigned char>(bits);
+    return byte < 0x20 || byte == 0x7F ? '?' : static_cast<char>(byte);
+}
+
 // A finite float or double as recorded code holds it: six digits where they
 // read back as the value (a float's through a double, as a compiler reads
 // it), otherwise the shortest text; -0 as a floating literal, which keeps
@@ -130,7 +138,7 @@ inline std::string formText(std::string const& form, std::uint64_t bits, Writer 
     if (form == "D") return streamed(rec::fromBits<double>(bits));
     if (form == "Q") return std::to_string(bits) + (recorder && bits >> 63 ? "u" : "");
     if (form == "C") {
-        if (!recorder) return std::string(1, static_cast<char>(bits));
+        if (!recorder) return std::string(1, tracedByte(bits));
         return signedByte ? std::to_string(static_cast<std::int8_t>(bits)) : std::to_string(static_cast<std::uint8_t>(bits));
     }
     if (form == "T") return rec::fromBits<char const*>(bits);

@@ -51,8 +51,8 @@ std::vector<ExampleLine> const exampleLines = {
 
 #undef TRACE_EXAMPLE
 
-// Every line the tracer's description gives, byte for byte (NUL and 255
-// bytes included), each traced call forwarded exactly once.
+// Every line the tracer's description gives, byte for byte (255 bytes and
+// the '?' of control bytes included), each traced call forwarded exactly once.
 TEST(OpenGLTracer, WritesEveryExampleLineExactly)
 {
     for (ExampleLine const& example : exampleLines) {
@@ -79,6 +79,9 @@ constexpr unsigned kPositions = sizeof kTokens / sizeof kTokens[0];
 // any two positions differ in some round.
 constexpr unsigned kRounds = 4;
 static_assert(kPositions <= 1u << kRounds, "every position needs its own pattern of rounds");
+// A byte is its own character in even rounds (a letter per position) and a
+// control byte in odd ones, which the tracer writes '?'.
+constexpr unsigned char kControlBytes[] = {0x00, 0x0A, 0x0D, 0x1F, 0x7F, 0x09, 0x01};
 
 std::uint64_t argumentBits(std::string const& form, unsigned i, char const* name, unsigned round)
 {
@@ -93,7 +96,8 @@ std::uint64_t argumentBits(std::string const& form, unsigned i, char const* name
     if (form == "D") return rec::toBits(0.1 + i);
     if (form == "W") return 0x100000005ull + (static_cast<std::uint64_t>(i) << 33);
     if (form == "Q") return 0xFFFFFFFFFFFFFFFFull - i;
-    if (form == "C") return static_cast<unsigned char>('A' + i);
+    if (form == "C")
+        return round % 2 ? kControlBytes[(i + round) % sizeof kControlBytes] : static_cast<unsigned char>('A' + i);
     if (form == "P") return 0x00007F0000000010ull + i;
     if (form == "T") return rec::toBits(name);
     ADD_FAILURE() << "unknown form " << form;
@@ -152,7 +156,12 @@ TEST(OpenGLTracer, EveryEntryWritesItsLineThenForwardsTheCallOnce)
 
         std::uint64_t const returned = rec::invokeEntry(upper, slot, file, 1000 + slot, arguments);
 
-        EXPECT_EQ(line + line, out.str()) << info.name << " round " << round;
+        std::string const traced = out.str();
+        EXPECT_EQ(line + line, traced) << info.name << " round " << round;
+        // One line per call, whatever the bytes: a line feed ends each
+        // tracer's line and nothing else, and no NUL gets in.
+        EXPECT_EQ(2, std::count(traced.begin(), traced.end(), '\n')) << info.name << " round " << round;
+        EXPECT_EQ(std::string::npos, traced.find('\0')) << info.name << " round " << round;
         EXPECT_EQ(result, returned & resultMask) << info.name;
         ASSERT_EQ(1u, below.calls().size()) << info.name;
         rec::RecordedCall const& call = below.calls()[0];
@@ -189,7 +198,7 @@ void insertArgument(std::ostream& out, std::string const& form, std::uint64_t bi
     else if (form == "FP") out << rec::fromBits<float>(bits);
     else if (form == "D") out << rec::fromBits<double>(bits);
     else if (form == "Q") out << static_cast<unsigned long long>(bits);
-    else if (form == "C") out << static_cast<char>(bits);
+    else if (form == "C") out << zyr_test::tracedByte(bits);
     else if (form == "T" && bits != 0) out << rec::fromBits<char const*>(bits);
     else {
         char hex[17];
