@@ -25,14 +25,15 @@ namespace ZYR::OGL::recordform {
 // One statement gathered on the stack and given to the stream in one write
 // (or a few, for a statement longer than the buffer): the pieces of a plain
 // statement cost a copy each instead of a stream insertion each. The
-// statement reaches the stream at flush(), before the call is forwarded; a
-// stream set to throw throws there.
+// statement reaches the stream at flush(); a stream set to throw throws
+// there.
 //
 // A Statement holds its text stream's lock for its whole life, and an entry
 // writes its records while its Statement lives: a statement or block and its
 // records go in whole, with the offsets it names, while other threads'
-// statements wait before or after it. An entry ends its Statement before the
-// call goes on.
+// statements wait before or after it. No Statement lives while a call goes
+// on below: an entry ends it before the call (the WGL recorder's context
+// creations begin theirs once the call came back).
 class Statement {
 public:
     explicit Statement(std::ostream& out) : lock_(out), out_(out), size_(0) {}

@@ -20,6 +20,8 @@
 #include "zyr_core/Exception.h"
 #include "zyr_replay/Replay.h"
 
+#include "../../zyr_ogl/ThreadsTestSupport.h"
+
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -29,6 +31,7 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -213,6 +216,59 @@ std::vector<unsigned char> twoWindows(std::ostream& text, std::ostream& binary, 
     return pixels;
 }
 
+// Threads that create contexts at once through the WGL recorder, each on a
+// window of its own; then the program draws with each context in turn into
+// the first window, a stripe each, its own clear colour and scissor box set
+// while it is current. Each creation's group must stand whole in the text
+// for the replay to bind every handle to the context its own creation made:
+// a group cut by another thread's stops the replay.
+std::vector<unsigned char> createdOnThreads(std::ostream& text, std::ostream& binary, Windows& windows)
+{
+    constexpr int kThreads = 8;
+    constexpr int kStripe = kSize / kThreads;
+    HWND const first = windows.create();
+    HDC const firstDC = GetDC(first);
+    std::vector<HDC> dcs;
+    for (int t = 0; t < kThreads; ++t)
+        dcs.push_back(GetDC(windows.create()));
+    std::vector<HGLRC> contexts(kThreads, nullptr);
+    std::vector<unsigned char> pixels;
+    {
+        Recording recording(text, binary, firstDC);
+        wglInterceptor& wgl = recording.wgl();
+        OpenGLInterceptor& gl = recording.gl();
+        std::string escaped;
+        std::mutex escapedLock;
+        zyr_test::onEveryThread(
+            kThreads, [&](int t) { contexts[t] = wgl.wcgmCreateContext(F, __LINE__, dcs[t]); },
+            [&](std::string const& what) {
+                std::lock_guard<std::mutex> lock(escapedLock);
+                escaped = what;
+            });
+        require(escaped.empty(), "a context creation on a thread threw");
+        std::vector<std::unique_ptr<ContextWrapped>> wrapped;
+        for (int t = 0; t < kThreads; ++t) {
+            require(contexts[t] != nullptr && wgl.wcgmMakeCurrent(F, __LINE__, firstDC, contexts[t]),
+                    "no context made on a thread");
+            wrapped.push_back(std::make_unique<ContextWrapped>(firstDC, contexts[t], first));
+            gl.cgmViewport(F, __LINE__, 0, 0, kSize, kSize);
+            gl.cgmEnable(F, __LINE__, GL_SCISSOR_TEST);
+            gl.cgmScissor(F, __LINE__, t * kStripe, 0, kStripe, kSize);
+            gl.cgmClearColor(F, __LINE__, t / 8.0f, 1.0f - t / 8.0f, (t % 2) * 0.5f, 1.0f);
+        }
+        for (int t = 0; t < kThreads; ++t) {
+            require(wgl.wcgmMakeCurrent(F, __LINE__, firstDC, contexts[t]), "a context made on a thread again");
+            gl.cgmClear(F, __LINE__, GL_COLOR_BUFFER_BIT);
+            gl.cgmFinish(F, __LINE__);
+        }
+        pixels = readPixels();
+    }
+    wglMakeCurrent(nullptr, nullptr);
+    for (HGLRC context : contexts)
+        wglDeleteContext(context);
+    return pixels;
+}
+
 // A context creation, whose recorded map lookup is then changed to name a
 // device context the replay has no window for, as a hand-edited or damaged
 // recording would.
@@ -244,6 +300,7 @@ struct Case {
 Case const kCases[] = {
     {"created-while-current", createdWhileCurrent},
     {"two-windows", twoWindows},
+    {"created-on-threads", createdOnThreads},
     {"missing-hdc", missingHdc},
 };
 

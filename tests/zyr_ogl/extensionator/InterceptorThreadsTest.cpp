@@ -13,12 +13,14 @@
 
 #include "../ThreadsTestSupport.h"
 #include "../ogl/ContextTestSupport.h"
+#include "WglForwardingDecorator.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -26,6 +28,7 @@
 #include <mutex>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -285,6 +288,162 @@ TEST_F(InterceptorThreadsTest, RecordersWriteEveryThreadsStatementsWholeWithThei
         expectedOffset = o + 4 + size;
     }
     EXPECT_EQ(records.size(), expectedOffset);
+}
+
+// Creations below the WGL recorder that throw on some lines, as a failing
+// layer below would: its group is then closed without a handle.
+class ThrowingCreations : public zyr_test::WglForwardingDecorator {
+public:
+    static bool throwsAt(unsigned line) { return line % 12 >= 6; }
+
+    HGLRC wcgmCreateContext(char const* file, unsigned int line, HDC hdc) override
+    {
+        if (throwsAt(line))
+            throw std::runtime_error("below");
+        return WglForwardingDecorator::wcgmCreateContext(file, line, hdc);
+    }
+    HGLRC wcgmCreateLayerContext(char const* file, unsigned int line, HDC hdc, int layerPlane) override
+    {
+        if (throwsAt(line))
+            throw std::runtime_error("below");
+        return WglForwardingDecorator::wcgmCreateLayerContext(file, line, hdc, layerPlane);
+    }
+};
+
+// Threads creating contexts on their own windows at once, through both
+// recorders writing one text, while the others write lines of their own:
+// every creation group arrives whole, a context creation's block and a layer
+// creation's two lines alike, each with the handle its own call returned (or,
+// when the call threw below, closed without one), and no other line inside.
+TEST_F(InterceptorThreadsTest, EveryThreadsCreationGroupIsWrittenWholeWithItsOwnHandle)
+{
+    startLibrary();
+    std::vector<std::unique_ptr<zyr_test::HostWindow>> windows;
+    std::vector<HDC> dcs;
+    for (int t = 0; t < kThreads; ++t) {
+        windows.push_back(std::make_unique<zyr_test::HostWindow>());
+        HDC const dc = windows.back()->dc();
+        PIXELFORMATDESCRIPTOR descriptor = {};
+        descriptor.nSize = sizeof descriptor;
+        descriptor.nVersion = 1;
+        descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+        descriptor.cColorBits = 32;
+        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &descriptor), &descriptor));
+        dcs.push_back(dc);
+    }
+    std::ostringstream text;
+    std::ostringstream binary;
+    ThrowingCreations below;
+    wglInterceptor::Instance()->addInterceptor(&below);
+    wglRekorder wglRecorder(text, binary, HDC(nullptr), nullptr, true);
+    wglInterceptor::Instance()->addInterceptor(&wglRecorder);
+    OpenGLRekorder recorder(text, binary, nullptr, true);
+    OpenGLInterceptor::Instance()->addInterceptor(&recorder);
+    // Per cycle of six calls: a context creation, a GL statement, a layer
+    // creation, the deletion of both, a WGL statement.
+    constexpr unsigned kCalls = 48;
+    auto const deletedAt = [](unsigned i) { return i % 6 == 3 ? i - 3 : i - 2; };
+    std::vector<std::vector<HGLRC>> created(kThreads, std::vector<HGLRC>(kCalls, nullptr));
+    std::atomic<int> unexpected{0};
+    onEveryThread([&](int t) {
+        wglInterceptor* const wgl = wglInterceptor::Instance();
+        std::string const file = fileOf(t);
+        char const* const f = file.c_str();
+        for (unsigned i = 0; i < kCalls; ++i) {
+            try {
+                switch (i % 6) {
+                case 0:
+                    created[t][i] = wgl->wcgmCreateContext(f, i, dcs[t]);
+                    break;
+                case 1:
+                    OpenGLInterceptor::Instance()->cgmLoadIdentity(f, i);
+                    break;
+                case 2:
+                    created[t][i] = wgl->wcgmCreateLayerContext(f, i, dcs[t], 0);
+                    break;
+                case 3:
+                case 4:
+                    wgl->wcgmDeleteContext(f, i, created[t][deletedAt(i)]);
+                    break;
+                default:
+                    wgl->wcgmGetCurrentContext(f, i);
+                    break;
+                }
+            } catch (std::runtime_error const&) {
+                unexpected += !ThrowingCreations::throwsAt(i);
+            }
+            unexpected += (i % 6 == 0 || i % 6 == 2) && (created[t][i] == nullptr) != ThrowingCreations::throwsAt(i);
+        }
+    });
+    OpenGLInterceptor::Instance()->popInterceptor();
+    wglInterceptor::Instance()->popInterceptor();
+    wglInterceptor::Instance()->popInterceptor();
+    EXPECT_EQ(0, unexpected.load());
+
+    auto const hexOf = [](void const* handle) {
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%016llX",
+                      static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(handle)));
+        return std::string(digits);
+    };
+    auto const tail = [&](int t, unsigned i) { return "\t\t// " + fileOf(t) + ", line " + std::to_string(i) + "\n"; };
+    // What the thread's call wrote: a creation's whole group, any other call
+    // its one line.
+    auto const expected = [&](int t, unsigned i) -> std::string {
+        std::string const dc = hexOf(dcs[t]);
+        std::string const handleLine = ThrowingCreations::throwsAt(i)
+                                           ? ""
+                                           : "GLRekorderCreatedContext((HGLRC)0x" + hexOf(created[t][i]) + ");\n";
+        switch (i % 6) {
+        case 0:
+            return "GLRekorderCreateWindow((HDC)0x" + dc + ");\n{\n"
+                   "std::map<HDC, HDC>::iterator iter = hdc_map_.find((HDC)0x" + dc + ");\n"
+                   "if (iter == hdc_map_.end())\n{\n"
+                   "    std::cerr << \"Missing HDC in hdc_map_!\\n\";\n"
+                   "    throw std::runtime_error(\"Missing HDC in hdc_map_!\");\n}\n"
+                   "hDC_Ours = iter->second;\n"
+                   "wglCreateContext(hDC_Ours);" + tail(t, i) + handleLine + "}\n";
+        case 1:
+            return "glLoadIdentity();" + tail(t, i);
+        case 2:
+            return "wglCreateLayerContext((HDC)0x" + dc + ", 0);" + tail(t, i) + handleLine;
+        case 3:
+        case 4:
+            return "wglDeleteContext((HGLRC)0x" + hexOf(created[t][deletedAt(i)]) + ");" + tail(t, i);
+        default:
+            return "wglGetCurrentContext();" + tail(t, i);
+        }
+    };
+
+    // The text as the calls' pieces: each thread's and line's piece is found
+    // by the first source comment from where the piece begins, and must be
+    // exactly what that call wrote.
+    std::string const all = text.str();
+    std::string const first = "addCurrentAppDC((HDC)0x0000000000000000);\n";
+    ASSERT_EQ(0u, all.compare(0, first.size(), first));
+    std::string const mark = "\t\t// thread";
+    // The thread and line of the first source comment in `text` from `at`.
+    auto const owner = [&](std::string const& text, std::size_t at, int& t, unsigned& i) {
+        std::size_t const commented = text.find(mark, at);
+        t = -1;
+        i = kCalls;
+        return commented != std::string::npos
+               && std::sscanf(text.c_str() + commented + mark.size(), "%d.cpp, line %u", &t, &i) == 2;
+    };
+    std::vector<std::string> pieces;
+    for (std::size_t at = first.size(); at < all.size();) {
+        int t;
+        unsigned i;
+        ASSERT_TRUE(owner(all, at, t, i)) << all.substr(at);
+        ASSERT_TRUE(t >= 0 && t < kThreads && i < kCalls) << all.substr(at, 400);
+        std::string const piece = expected(t, i);
+        ASSERT_EQ(piece, all.substr(at, piece.size())) << "thread " << t << ", line " << i;
+        pieces.push_back(piece);
+        at += piece.size();
+    }
+    EXPECT_EQ(static_cast<std::size_t>(kThreads * kCalls), pieces.size());
+    expectInCallOrder(pieces, [&](std::string const& piece, int& t, unsigned& i) { return owner(piece, 0, t, i); });
+    EXPECT_EQ("", binary.str());
 }
 
 } // namespace

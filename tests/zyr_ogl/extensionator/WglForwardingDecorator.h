@@ -1,9 +1,11 @@
 #pragma once
 
 // A WGL decorator that passes every call on unchanged and counts the calls it
-// saw, for the tests of the WGL chain.
+// saw, those of several threads at once too, for the tests of the WGL chain.
 
 #include "zyr_ogl/extensionator/windows/wglInterceptor.h"
+
+#include <atomic>
 
 namespace zyr_test {
 
@@ -11,7 +13,7 @@ class WglForwardingDecorator : public ZYR::OGL::wglInterceptorDecorator {
 public:
     explicit WglForwardingDecorator(ZYR::OGL::wglInterceptor* next = nullptr) : wglInterceptorDecorator(next) {}
 
-    unsigned calls = 0;
+    std::atomic<unsigned> calls{0};
 
     BOOL wcgmCopyContext(char const* file, unsigned int line, HGLRC source, HGLRC destination, UINT mask) override
     {

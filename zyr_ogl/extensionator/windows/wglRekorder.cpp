@@ -16,11 +16,44 @@ constexpr char const* kUnit = "zyr_ogl/extensionator/windows/wglRekorder";
 
 // "(HDC)0x" or "(HGLRC)0x", then the sixteen digits: a literal of the handle's
 // type. Every piece goes in unformatted, as in the GL recorder's text.
-template <std::size_t N>
-void handle(std::ostream& out, char const (&cast)[N], void const* value)
+template <class Out, std::size_t N>
+void handle(Out& out, char const (&cast)[N], void const* value)
 {
     recordform::literal(out, cast);
     recordform::pointer(out, value);
+}
+
+// A context creation: the call goes on first, then its whole group is
+// written in one piece under the stream's lock (a Statement): `opening`, the
+// line naming the handle that came back, then `close`; should the call
+// throw, `opening` and `close` alone. So no other thread's line can stand
+// inside a group, and no lock is held while the call runs below. Nothing can
+// name the new handle before the call returns it, so every use of it, on any
+// thread, comes after its group.
+template <class Call, class Opening, std::size_t N>
+HGLRC recordCreation(std::ostream* text, Call const& call, Opening const& opening, char const (&close)[N])
+{
+    HGLRC created;
+    try {
+        created = call();
+    } catch (...) {
+        if (text != nullptr) {
+            recordform::Statement out(*text);
+            opening(out);
+            recordform::literal(out, close);
+            out.flush();
+        }
+        throw;
+    }
+    if (text != nullptr) {
+        recordform::Statement out(*text);
+        opening(out);
+        handle(out, "GLRekorderCreatedContext((HGLRC)0x", created);
+        recordform::literal(out, ");\n");
+        recordform::literal(out, close);
+        out.flush();
+    }
+    return created;
 }
 
 [[noreturn]] void missingCode(int line)
@@ -54,18 +87,13 @@ wglInterceptor& wglRekorder::nextInterceptor()
     return *below;
 }
 
-void wglRekorder::endStatement(std::ostream& out, char const* file, unsigned int line) const
+template <class Out>
+void wglRekorder::endStatement(Out& out, char const* file, unsigned int line) const
 {
     if (writeSourceComments_) {
         recordform::sourceComment(out, file, line);
     }
     recordform::literal(out, "\n");
-}
-
-void wglRekorder::createdContext(std::ostream& out, HGLRC created)
-{
-    handle(out, "GLRekorderCreatedContext((HGLRC)0x", created);
-    recordform::literal(out, ");\n");
 }
 
 BOOL wglRekorder::wcgmCopyContext(char const* file, unsigned int line, HGLRC source, HGLRC destination, UINT mask)
@@ -86,64 +114,44 @@ BOOL wglRekorder::wcgmCopyContext(char const* file, unsigned int line, HGLRC sou
 // The lines after the first stand in a block of their own: `iter` would be
 // declared twice in one scope by a second context creation. A device context
 // missing from the map stops the replay there instead of reading the map's
-// end. The block ends with the handle the call returned, written after it
-// came back, so that the replay binds the recorded program's later use of
-// that handle to the context it has just made; should the call throw, the
-// block is closed without it.
+// end. The block ends with the handle the call returned, so that the replay
+// binds the recorded program's later use of that handle to the context it
+// has just made; should the call throw, the block is closed without it.
 HGLRC wglRekorder::wcgmCreateContext(char const* file, unsigned int line, HDC hdc)
 {
     wglInterceptor& next = nextInterceptor();
-    if (out_ != nullptr) {
-        internal::StreamLock const whole(*out_);
-        std::ostream& out = *out_;
-        handle(out, "GLRekorderCreateWindow((HDC)0x", hdc);
-        recordform::literal(out, ");\n{\n");
-        handle(out, "std::map<HDC, HDC>::iterator iter = hdc_map_.find((HDC)0x", hdc);
-        recordform::literal(out, ");\n"
-                 "if (iter == hdc_map_.end())\n"
-                 "{\n"
-                 "    std::cerr << \"Missing HDC in hdc_map_!\\n\";\n"
-                 "    throw std::runtime_error(\"Missing HDC in hdc_map_!\");\n"
-                 "}\n"
-                 "hDC_Ours = iter->second;\n"
-                 "wglCreateContext(hDC_Ours);");
-        endStatement(out, file, line);
-    }
-    HGLRC created;
-    try {
-        created = next.wcgmCreateContext(file, line, hdc);
-    } catch (...) {
-        if (out_ != nullptr) {
-            internal::StreamLock const whole(*out_);
-            recordform::literal(*out_, "}\n");
-        }
-        throw;
-    }
-    if (out_ != nullptr) {
-        internal::StreamLock const whole(*out_);
-        createdContext(*out_, created);
-        recordform::literal(*out_, "}\n");
-    }
-    return created;
+    return recordCreation(
+        out_, [&] { return next.wcgmCreateContext(file, line, hdc); },
+        [&](recordform::Statement& out) {
+            handle(out, "GLRekorderCreateWindow((HDC)0x", hdc);
+            recordform::literal(out, ");\n{\n");
+            handle(out, "std::map<HDC, HDC>::iterator iter = hdc_map_.find((HDC)0x", hdc);
+            recordform::literal(out, ");\n"
+                                     "if (iter == hdc_map_.end())\n"
+                                     "{\n"
+                                     "    std::cerr << \"Missing HDC in hdc_map_!\\n\";\n"
+                                     "    throw std::runtime_error(\"Missing HDC in hdc_map_!\");\n"
+                                     "}\n"
+                                     "hDC_Ours = iter->second;\n"
+                                     "wglCreateContext(hDC_Ours);");
+            endStatement(out, file, line);
+        },
+        "}\n");
 }
 
 HGLRC wglRekorder::wcgmCreateLayerContext(char const* file, unsigned int line, HDC hdc, int layerPlane)
 {
     wglInterceptor& next = nextInterceptor();
-    if (out_ != nullptr) {
-        internal::StreamLock const whole(*out_);
-        handle(*out_, "wglCreateLayerContext((HDC)0x", hdc);
-        recordform::literal(*out_, ", ");
-        recordform::number(*out_, layerPlane);
-        recordform::literal(*out_, ");");
-        endStatement(*out_, file, line);
-    }
-    HGLRC const created = next.wcgmCreateLayerContext(file, line, hdc, layerPlane);
-    if (out_ != nullptr) {
-        internal::StreamLock const whole(*out_);
-        createdContext(*out_, created);
-    }
-    return created;
+    return recordCreation(
+        out_, [&] { return next.wcgmCreateLayerContext(file, line, hdc, layerPlane); },
+        [&](recordform::Statement& out) {
+            handle(out, "wglCreateLayerContext((HDC)0x", hdc);
+            recordform::literal(out, ", ");
+            recordform::number(out, layerPlane);
+            recordform::literal(out, ");");
+            endStatement(out, file, line);
+        },
+        "");
 }
 
 BOOL wglRekorder::wcgmDeleteContext(char const* file, unsigned int line, HGLRC hglrc)

@@ -15,14 +15,18 @@ namespace ZYR::OGL {
 //
 // Handles are written as their cast, "0x" and sixteen upper-case hex digits;
 // numbers always in plain decimal and every piece unformatted, so the client's
-// base, width or locale on the text stream changes nothing in the code. The
+// base, width or locale on the text stream changes nothing in the code. A
 // statement is complete before the call goes on, written under the text
 // stream's lock, as the GL recorder writes its own into the same text, so
-// that statements of several threads arrive whole; a context creation then
-// adds a line naming the handle the call returned. A recorder without a next
-// interceptor throws InternalException before it writes anything. The nine
-// functions it cannot write (fonts, layer planes and palettes, multiple
-// swaps) throw InternalException without writing or forwarding.
+// that statements of several threads arrive whole. A context creation's
+// group (its statement or block and the line naming the handle the call
+// returned) is written the same way once the call has come back or thrown:
+// no other thread's line stands inside it, and no lock is held while the
+// call runs below; a stream set to throw throws there, after the call. A
+// recorder without a next interceptor throws InternalException before it
+// writes anything. The nine functions it cannot write (fonts, layer planes
+// and palettes, multiple swaps) throw InternalException without writing or
+// forwarding.
 //
 // The binary stream is taken so that a recording hands both recorders the
 // same pair of streams; no WGL call has data to record, so it is not kept.
@@ -47,10 +51,9 @@ private:
     // The interceptor below; throws when there is none, before any text.
     wglInterceptor& nextInterceptor();
     // The statement's end: the source comment when asked for, then "\n".
-    void endStatement(std::ostream& out, char const* file, unsigned int line) const;
-    // After a context creation came back: the handle it returned, a line of
-    // its own without the source comment.
-    static void createdContext(std::ostream& out, HGLRC created);
+    // (Out: the stream, or a Statement gathering a creation's group.)
+    template <class Out>
+    void endStatement(Out& out, char const* file, unsigned int line) const;
 
     std::ostream* out_;
     bool writeSourceComments_;

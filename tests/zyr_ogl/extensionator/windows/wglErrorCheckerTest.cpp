@@ -202,7 +202,7 @@ TEST_F(WglErrorCheckerTest, ResultsAndFailuresComeBackUnchangedThroughADecorator
     seams::failNextCalls("wglMakeCurrent", 1, ERROR_BUSY);
     EXPECT_EQ(FALSE, chain->wcgmMakeCurrent(__FILE__, __LINE__, host.dc(), host.rc()));
     EXPECT_EQ(DWORD(ERROR_BUSY), GetLastError());
-    EXPECT_EQ(7u, decorator.calls);
+    EXPECT_EQ(7u, decorator.calls.load());
     EXPECT_EQ(&decorator, wglInterceptor::Instance()->popInterceptor());
 }
 

@@ -377,7 +377,9 @@ TEST(WglRekorderTest, WithoutANextInterceptorEveryForwardingEntryThrowsBeforeWri
 }
 
 // Every recording entry hands its exact arguments, file and line on once and
-// returns what came back; its statement is complete when the call goes on.
+// returns what came back; its statement is complete when the call goes on,
+// except a creation's, whose whole group is written once the call came back
+// (so that no other thread's line can stand inside it), nothing before.
 TEST(WglRekorderTest, EveryEntryForwardsItsArgumentsAndReturnsTheResultUnchanged)
 {
     for (bool streams : {true, false}) {
@@ -399,7 +401,8 @@ TEST(WglRekorderTest, EveryEntryForwardsItsArgumentsAndReturnsTheResultUnchanged
             EXPECT_EQ(kFile, call.file);
             EXPECT_EQ(kLine, call.line);
             EXPECT_EQ(c.forwarded, call.arguments);
-            EXPECT_EQ(streams ? withComment(c.statement, true) : "", call.textAtCall);
+            bool const creation = *c.afterCall != '\0';
+            EXPECT_EQ(streams && !creation ? withComment(c.statement, true) : "", call.textAtCall);
             EXPECT_EQ(streams ? withComment(c.statement, true) + c.afterCall : "", text.str());
             // The result at its own width: all 64 bits of a handle, 32 of a BOOL.
             std::uint64_t const mask = c.handleResult ? ~0ull : 0xFFFFFFFFull;
@@ -409,8 +412,9 @@ TEST(WglRekorderTest, EveryEntryForwardsItsArgumentsAndReturnsTheResultUnchanged
 }
 
 // A creation names whatever handle came back, a failed one's null too; one
-// that throws below still closes its block, without a handle, so the text
-// compiles; the layer form has no block to close.
+// that throws below is still written, once it threw, and closes its block
+// without a handle, so the text compiles; the layer form has no block to
+// close.
 TEST(WglRekorderTest, ACreationNamesTheHandleThatCameBackAndClosesItsBlockWhenTheCallThrows)
 {
     std::string const group = withComment(recordedCases()[1].statement, false);
@@ -420,6 +424,7 @@ TEST(WglRekorderTest, ACreationNamesTheHandleThatCameBackAndClosesItsBlockWhenTh
         WglRecordingInterceptor below;
         below.result = 0;
         below.fails = fails;
+        below.text = &text;
         wglRekorder recorder(text, binary, kDC, &below, false);
         text.str("");
         if (fails) {
@@ -428,6 +433,9 @@ TEST(WglRekorderTest, ACreationNamesTheHandleThatCameBackAndClosesItsBlockWhenTh
             text.str("");
             EXPECT_THROW(recorder.wcgmCreateLayerContext(kFile, kLine, kDC, 0), std::runtime_error);
             EXPECT_EQ("wglCreateLayerContext((HDC)0x00ABCDEF12345678, 0);\n", text.str());
+            ASSERT_EQ(2u, below.calls.size());
+            EXPECT_EQ("", below.calls[0].textAtCall);
+            EXPECT_EQ("", below.calls[1].textAtCall);
         } else {
             EXPECT_EQ(HGLRC(nullptr), recorder.wcgmCreateContext(kFile, kLine, kDC));
             EXPECT_EQ(group + "GLRekorderCreatedContext((HGLRC)0x0000000000000000);\n}\n", text.str());
