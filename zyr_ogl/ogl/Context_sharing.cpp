@@ -27,6 +27,8 @@ constexpr char const* kUnit = "zyr_ogl/ogl/Context_sharing";
 struct Member {
     Context const* context;
     HGLRC renderContext;
+    // Entered by a ContextWrapped: the rendering context is the host's.
+    bool adopted;
 };
 
 struct Group {
@@ -59,11 +61,11 @@ void deleteSharingRegistryIfEmpty()
         internal::deleteTagged(std::exchange(pvvContext, nullptr), kUnit, __LINE__);
 }
 
-void appendGroup(Registry& groups, Context const* context)
+void appendGroup(Registry& groups, Context const* context, bool adopted)
 {
     Group group{++nLastGroupId, {}};
     group.members.reserve(1);
-    group.members.push_back({context, context->renderContext()});
+    group.members.push_back({context, context->renderContext(), adopted});
     groups.push_back(std::move(group));
 }
 
@@ -144,13 +146,13 @@ void Context::_addShareContext(Context const* sibling) const
     Registry& groups = registry();
     if (sibling == nullptr) {
         forgetLeftBehind(groups, hGLRC_);
-        appendGroup(groups, this);
+        appendGroup(groups, this, false);
         return;
     }
     auto const outerIter = findGroup(groups, [sibling](Member const& member) { return member.context == sibling; });
     if (!(outerIter != pvvContext->end()))
         throw InternalException(kUnit, __LINE__, "outerIter != pvvContext->end()");
-    outerIter->members.push_back({this, hGLRC_});
+    outerIter->members.push_back({this, hGLRC_, false});
     // After joining, so that the sibling's group stays where it was found.
     forgetLeftBehind(groups, hGLRC_);
 }
@@ -199,11 +201,11 @@ void Context::_registerContextWrapped(Context const* context)
         auto const first = std::find_if(group.members.begin(), group.members.end(),
                                         [](Member const& member) { return member.context != nullptr; });
         if (first != group.members.end() && testContextSharing(first->context, context)) {
-            group.members.push_back({context, context->renderContext()});
+            group.members.push_back({context, context->renderContext(), true});
             return;
         }
     }
-    appendGroup(groups, context);
+    appendGroup(groups, context, true);
 }
 
 bool Context::isSharingWithCurrentContext() const
@@ -250,6 +252,17 @@ std::uint64_t currentGroupId(HGLRC current)
     return group != pvvContext->end() ? group->id : 0;
 }
 
+// Whether the library made the current rendering context: a member holds it
+// that no ContextWrapped entered.
+bool isLibraryContext(HGLRC current)
+{
+    if (pvvContext == nullptr)
+        return false;
+    return findGroup(*pvvContext, [current](Member const& member) {
+               return member.renderContext == current && !member.adopted;
+           }) != pvvContext->end();
+}
+
 } // namespace
 
 NameSpace currentNameSpace()
@@ -258,7 +271,7 @@ NameSpace currentNameSpace()
     if (current == nullptr)
         return NameSpace();
     CreationLock const lock;
-    return NameSpace{currentGroupId(current), current};
+    return NameSpace{currentGroupId(current), current, !isLibraryContext(current)};
 }
 
 bool isCurrentNameSpace(NameSpace const& space)
@@ -268,7 +281,12 @@ bool isCurrentNameSpace(NameSpace const& space)
         return false;
     CreationLock const lock;
     std::uint64_t const group = currentGroupId(current);
-    return group != 0 ? group == space.group : space.group == 0 && space.context == current;
+    if (group != 0 && group == space.group)
+        return true;
+    // A host's context keeps its names whether a ContextWrapped adopts it or
+    // not, and whichever group that put it in. A handle the library has made
+    // a context of since is another context.
+    return space.host && space.context == current && !isLibraryContext(current);
 }
 
 } // namespace internal

@@ -6,6 +6,7 @@
 #include "zyr_ogl/ogl/Buffer.h"
 #include "zyr_ogl/ogl/BufferFormat.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+#include "zyr_ogl/ogl/ContextWrapped.h"
 #include "zyr_ogl/ogl/Framebuffer.h"
 #include "zyr_ogl/ogl/PixelUnpackParameters.h"
 #include "zyr_ogl/ogl/Program.h"
@@ -380,27 +381,130 @@ TEST_F(WrapperNameSpaceTest, AWrapperDeletesItsObjectOnlyWhereItsNameIsItsOwn)
     }
 }
 
+// A step in the life of a host's context, which stays current throughout.
+enum class HostStep { Wrap, Unwrap, Make, Destroy };
+
+// Wrapping and unwrapping a host's context leaves its name space as it is: a
+// wrapper made in it deletes its object while it is current, whether a
+// ContextWrapped adopts it then or not, and whichever group that put it in.
+TEST_F(WrapperNameSpaceTest, AHostsContextKeepsItsNamesWhenWrappedAndUnwrapped)
+{
+    using S = HostStep;
+    struct Case {
+        char const* name;
+        bool sharesWithLibrary;  // the host made it share the library context's objects
+        std::vector<HostStep> steps;
+    };
+    std::vector<Case> const cases = {
+        {"made and destroyed under one wrapper", false, {S::Wrap, S::Make, S::Destroy}},
+        {"destroyed after its wrapper", false, {S::Wrap, S::Make, S::Unwrap, S::Destroy}},
+        {"made after a wrapper, destroyed under the next", false, {S::Wrap, S::Unwrap, S::Make, S::Wrap, S::Destroy}},
+        {"destroyed under the next wrapper", false, {S::Wrap, S::Make, S::Unwrap, S::Wrap, S::Destroy}},
+        {"wrapped into a library context's group, destroyed after its wrapper", true,
+         {S::Wrap, S::Make, S::Unwrap, S::Destroy}},
+    };
+    startLibrary();
+    for (WrapperKind const& kind : wrapperKinds()) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+            ZYR::OGL::ContextOffscreen const library;
+            // Made through the platform's WGL, as a host makes its contexts.
+            zyr_test::HostContext const host(0, 0, false);
+            if (c.sharesWithLibrary) {
+                ASSERT_TRUE(wglShareLists(library.renderContext(), host.rc()));
+            }
+            host.makeCurrent();
+            std::unique_ptr<ZYR::OGL::ContextWrapped> wrapped;
+            Made made{nullptr, 0};
+            for (HostStep const step : c.steps) {
+                switch (step) {
+                case S::Wrap:
+                    wrapped = std::make_unique<ZYR::OGL::ContextWrapped>();
+                    EXPECT_EQ(c.sharesWithLibrary, library.isSharingWithCurrentContext());
+                    break;
+                case S::Unwrap:
+                    wrapped.reset();
+                    break;
+                case S::Make:
+                    made = kind.make();
+                    break;
+                case S::Destroy:
+                    ASSERT_EQ(host.rc(), wglGetCurrentContext());
+                    ASSERT_TRUE(kind.exists(made.name));
+                    made.wrapper.reset();
+                    break;
+                }
+            }
+            EXPECT_FALSE(kind.exists(made.name));
+        }
+    }
+}
+
+// A rendering context current on the test's thread: the library's own, or a
+// host's made through WGL and adopted by a ContextWrapped. Either makes a
+// window and then a rendering context, and frees them the other way round,
+// so that with handles reused one takes the other's handles.
+class CurrentContext {
+public:
+    explicit CurrentContext(bool host)
+    {
+        if (host) {
+            host_ = std::make_unique<zyr_test::HostContext>();
+            wrapped_ = std::make_unique<ZYR::OGL::ContextWrapped>();
+        } else {
+            library_ = std::make_unique<ZYR::OGL::ContextOffscreen>();
+            library_->makeCurrent();
+        }
+    }
+    // A host's wrapper goes before its context.
+    ~CurrentContext()
+    {
+        wrapped_.reset();
+        wglMakeCurrent(nullptr, nullptr);
+    }
+    CurrentContext(CurrentContext const&) = delete;
+    CurrentContext& operator=(CurrentContext const&) = delete;
+
+    HGLRC rc() const { return host_ != nullptr ? host_->rc() : library_->renderContext(); }
+
+private:
+    std::unique_ptr<zyr_test::HostContext> host_;
+    std::unique_ptr<ZYR::OGL::ContextOffscreen> library_;
+    std::unique_ptr<ZYR::OGL::ContextWrapped> wrapped_;
+};
+
 // A rendering context that gets the handle of a deleted one is another name
-// space all the same.
+// space all the same, as far as the library saw the first one go or the
+// second one come. (A host's context that gets the handle of a host's the
+// library never saw deleted is taken for the same one.)
 TEST_F(WrapperNameSpaceTest, AReusedRenderingContextHandleIsAnotherNameSpace)
 {
+    struct Case {
+        char const* name;
+        bool firstIsHost;
+        bool secondIsHost;
+    };
+    Case const cases[] = {
+        {"the library's after the library's", false, false},
+        {"the library's after a host's", true, false},
+        {"a host's after the library's", false, true},
+    };
     seams::reuseHandles(true);
     startLibrary();
-    auto first = std::make_unique<ZYR::OGL::ContextOffscreen>();
-    first->makeCurrent();
-    HGLRC const handle = first->renderContext();
-    auto texture = std::make_unique<Texture2D>(Texture::RGBA8, 4, 4, false, nullptr);
-    wglMakeCurrent(nullptr, nullptr);
-    first.reset();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = std::make_unique<CurrentContext>(c.firstIsHost);
+        HGLRC const handle = first->rc();
+        auto texture = std::make_unique<Texture2D>(Texture::RGBA8, 4, 4, false, nullptr);
+        first.reset();
 
-    ZYR::OGL::ContextOffscreen const second;
-    ASSERT_EQ(handle, second.renderContext());
-    second.makeCurrent();
-    Texture2D const theirs(Texture::RGBA8, 4, 4, false, nullptr);
-    ASSERT_EQ(texture->objectID(), theirs.objectID());
-    texture.reset();
-    EXPECT_EQ(GL_TRUE, glIsTexture(theirs.objectID()));
-    wglMakeCurrent(nullptr, nullptr);
+        CurrentContext const second(c.secondIsHost);
+        ASSERT_EQ(handle, second.rc());
+        Texture2D const theirs(Texture::RGBA8, 4, 4, false, nullptr);
+        ASSERT_EQ(texture->objectID(), theirs.objectID());
+        texture.reset();
+        EXPECT_EQ(GL_TRUE, glIsTexture(theirs.objectID()));
+    }
 }
 
 TEST_F(WrapperEdgesTest, DetachingEndsWhenTheDriverDetachesNothing)
