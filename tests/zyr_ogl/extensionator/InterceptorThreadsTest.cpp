@@ -4,12 +4,15 @@
 // ThreadSanitizer.
 
 #include "zyr_ogl/ExceptionOGL.h"
+#include "zyr_ogl/LibraryOGL.h"
 #include "zyr_ogl/extensionator/OpenGLInterceptor.h"
 #include "zyr_ogl/extensionator/OpenGLRekorder.h"
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
 #include "zyr_ogl/extensionator/windows/wglInterceptor.h"
 #include "zyr_ogl/extensionator/windows/wglRekorder.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
+
+#include "zyr_core/Exception.h"
 
 #include "../ThreadsTestSupport.h"
 #include "../ogl/ContextTestSupport.h"
@@ -130,6 +133,59 @@ TEST_F(InterceptorThreadsTest, EachThreadsGlBeginAndErrorsAreItsOwn)
     EXPECT_EQ(0, unbalanced.load());
     EXPECT_EQ(0, unreported.load());
     EXPECT_EQ(0, wrongCode.load());
+}
+
+// A terminate refused while a context is alive leaves the chain as it was:
+// a thread drawing on that context through it meanwhile keeps its checker,
+// its glBegin/glEnd and its errors.
+TEST_F(InterceptorThreadsTest, AThreadDrawsOnThroughARefusedTerminate)
+{
+    startLibrary();
+    ContextOffscreen context;
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::atomic<int> wrong{0};
+    OpenGLInterceptor* const checker = OpenGLInterceptor::Instance();
+    std::thread drawing([&] {
+        context.makeCurrent();
+        while (!stop.load()) {
+            wrong += OpenGLInterceptor::Instance() != checker;
+            // As a client calls: the chain's top read anew for every call.
+            try {
+                OpenGLInterceptor::Instance()->cgmBegin(__FILE__, __LINE__, GL_TRIANGLES);
+                OpenGLInterceptor::Instance()->cgmVertex2f(__FILE__, __LINE__, 0.f, 0.f);
+                OpenGLInterceptor::Instance()->cgmEnd(__FILE__, __LINE__);
+            } catch (...) {
+                ++wrong;
+            }
+            try {
+                OpenGLInterceptor::Instance()->cgmEnable(__FILE__, __LINE__, 0x1234);
+                ++wrong;
+            } catch (ExceptionOGL const& e) {
+                wrong += e.errorNumber() != GL_INVALID_ENUM;
+            }
+            ++rounds;
+        }
+        wglMakeCurrent(nullptr, nullptr);
+    });
+    std::string const refusal = "Every context the library made must be destroyed before terminate; still alive: 1";
+    while (rounds.load() == 0)
+        std::this_thread::yield();
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        try {
+            Library::terminate();
+        } catch (ZYR::InternalException const& e) {
+            refused += e.text() == refusal;
+        }
+    }
+    int const drawnMeanwhile = rounds.load();
+    stop = true;
+    drawing.join();
+    EXPECT_EQ(200, refused);
+    EXPECT_GT(rounds.load(), drawnMeanwhile);
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_TRUE(Library::isInitialized());
 }
 
 // Twelve threads, 300 calls each, through one pushed tracer: every line

@@ -6,6 +6,7 @@ namespace ZYR::OGL {
 namespace {
 constexpr char const* kUnit = "zyr_ogl/extensionator/windows/wglInterceptor";
 using Chain = internal::InterceptorChain<wglInterceptor, wglInterceptorDecorator, wglErrorChecker>;
+constexpr char const* kDecorated = "Enforce dynamic_cast<wglErrorChecker *>(gInterceptor) != NULL";
 } // namespace
 
 std::atomic<wglInterceptor*> wglInterceptor::gInterceptor{nullptr};
@@ -25,9 +26,14 @@ wglInterceptorDecorator* wglInterceptor::popInterceptor()
     return Chain::pop(gInterceptor);
 }
 
+void wglInterceptor::expectDestroyable()
+{
+    Chain::expectDestroyable(gInterceptor, kUnit, __LINE__, kDecorated);
+}
+
 void wglInterceptor::destroy()
 {
-    Chain::destroy(gInterceptor, kUnit, __LINE__, "Enforce dynamic_cast<wglErrorChecker *>(gInterceptor) != NULL");
+    Chain::destroy(gInterceptor, kUnit, __LINE__, kDecorated);
 }
 
 // The checker's entries: the platform function with the caller's arguments,
