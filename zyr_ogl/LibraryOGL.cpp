@@ -131,25 +131,30 @@ void Library::initialize_DEPRECATED_2_5(Context* context, ExtensionManager::Init
 
 void Library::terminate()
 {
-    // Before any test: each throws while a decorator is still pushed.
-    wglInterceptor::destroy();
-    OpenGLInterceptor::destroy();
-
+    // A refused shut-down changes nothing: every refusal is tested before
+    // anything goes, in the order the steps below would meet them. Another
+    // thread may still be drawing through the chains.
+    wglInterceptor::expectDestroyable();
+    OpenGLInterceptor::expectDestroyable();
     if (!isInitialized_)
         throw InternalException(kUnit, __LINE__, "isInitialized_");
     if (!Core::Library::isInitialized())
         throw InternalException(kUnit, __LINE__, "ZYR::Core::Library::isInitialized()");
-    {
-        // Their destructors need the managers and the per-context map that
-        // the steps below delete.
-        internal::CreationLock const lock;
-        if (Context::nLiveContexts_ != 0)
-            throw InternalException(
-                kUnit, __LINE__,
-                internal::compose("Every context the library made must be destroyed before terminate; still alive: ",
-                                  Context::nLiveContexts_)
-                    .c_str());
-    }
+
+    // Held to the end: a context is made and counted under this lock, so
+    // none can appear between the count and the deletions below, which its
+    // destructor would need (the managers and the per-context map).
+    internal::CreationLock const lock;
+    if (Context::nLiveContexts_ != 0)
+        throw InternalException(
+            kUnit, __LINE__,
+            internal::compose("Every context the library made must be destroyed before terminate; still alive: ",
+                              Context::nLiveContexts_)
+                .c_str());
+
+    // Each throws while a decorator is still pushed, as tested above.
+    wglInterceptor::destroy();
+    OpenGLInterceptor::destroy();
     if (TextureUnit::isInitialized())
         TextureUnit::Destroy();
     Context::unInitializeWglCreateContextAttribsPtr();

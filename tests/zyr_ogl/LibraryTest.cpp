@@ -8,6 +8,7 @@
 #include "zyr_ogl/ogl/ContextWrapped.h"
 #include "zyr_ogl/ogl/TextureUnit.h"
 
+#include "extensionator/WglForwardingDecorator.h"
 #include "ogl/ContextTestSupport.h"
 
 #include "zyr_core/testing/AllocationFailure.h"
@@ -174,32 +175,96 @@ TEST_F(LibraryTest, FailuresNameTheLibrarysSourceUnit)
     ZYR::Core::Library::initialize();
 }
 
-TEST_F(LibraryTest, TerminateDestroysBothChainsBeforeItTestsAnything)
+// A terminate that refuses, for any reason, changes nothing: the chains with
+// their checkers and pushed decorators stay (another thread may be drawing
+// through them), and so does the library. Each refusal is the one a caller
+// met before: the chains' first, then the library's own.
+TEST_F(LibraryTest, ARefusedTerminateChangesNothing)
 {
-    OpenGLInterceptor::Instance();
-    wglInterceptor::Instance();
-    long const withChains = ZYR::testing::liveAllocations();
-    EXPECT_EQ("isInitialized_", failureText([] { Library::terminate(); }));
-    EXPECT_EQ(withChains - 2, ZYR::testing::liveAllocations());
+    struct Case {
+        char const* title;
+        bool initialised;
+        bool coreInitialised;
+        bool glDecorator;
+        bool wglDecorator;
+        bool liveContext;
+        std::string text;
+        std::string unit;
+    };
+    std::string const library = "zyr_ogl/LibraryOGL";
+    std::vector<Case> const cases = {
+        {"not initialised", false, true, false, false, false, "isInitialized_", library},
+        {"core not initialised", true, false, false, false, false, "ZYR::Core::Library::isInitialized()", library},
+        {"a context alive", true, true, false, false, true,
+         "Every context the library made must be destroyed before terminate; still alive: 1", library},
+        {"a GL decorator pushed", true, true, true, false, true,
+         "Enforce dynamic_cast<OpenGLErrorChecker *>(gInterceptor) != NULL", "zyr_ogl/extensionator/OpenGLInterceptor"},
+        {"a WGL decorator pushed", false, true, true, true, false,
+         "Enforce dynamic_cast<wglErrorChecker *>(gInterceptor) != NULL",
+         "zyr_ogl/extensionator/windows/wglInterceptor"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (c.initialised)
+            startLibrary();
+        {
+            std::unique_ptr<ContextOffscreen> context;
+            if (c.liveContext)
+                context = std::make_unique<ContextOffscreen>();
+            ZYR::OGL::testing::ForwardingDecorator decorator;
+            zyr_test::WglForwardingDecorator wglDecorator;
+            OpenGLInterceptor* const glChecker = OpenGLInterceptor::Instance();
+            wglInterceptor* const wglChecker = wglInterceptor::Instance();
+            if (c.glDecorator)
+                OpenGLInterceptor::Instance()->addInterceptor(&decorator);
+            if (c.wglDecorator)
+                wglInterceptor::Instance()->addInterceptor(&wglDecorator);
+            OpenGLInterceptor* const glTop = OpenGLInterceptor::Instance();
+            wglInterceptor* const wglTop = wglInterceptor::Instance();
+            if (!c.coreInitialised)
+                ZYR::Core::Library::terminate();
+            long const before = ZYR::testing::liveAllocations();
+
+            EXPECT_EQ(c.text, failureText([] { Library::terminate(); }));
+            EXPECT_EQ(c.unit, failureUnit([] { Library::terminate(); }));
+            EXPECT_EQ(before, ZYR::testing::liveAllocations());
+            EXPECT_EQ(c.initialised, Library::isInitialized());
+            EXPECT_EQ(glTop, OpenGLInterceptor::Instance());
+            EXPECT_EQ(wglTop, wglInterceptor::Instance());
+
+            if (!c.coreInitialised)
+                ZYR::Core::Library::initialize();
+            EXPECT_EQ(c.wglDecorator ? &wglDecorator : nullptr, wglInterceptor::Instance()->popInterceptor());
+            EXPECT_EQ(c.glDecorator ? &decorator : nullptr, OpenGLInterceptor::Instance()->popInterceptor());
+            EXPECT_EQ(glChecker, OpenGLInterceptor::Instance());
+            EXPECT_EQ(wglChecker, wglInterceptor::Instance());
+            if (context != nullptr) {
+                // Its manager still serves it.
+                context->makeCurrent();
+                EXPECT_TRUE(ExtensionManager::Instance()->isSupported(ZYR::OGL::OPEN_GL_2_0));
+                wglMakeCurrent(nullptr, nullptr);
+            }
+        }
+        if (Library::isInitialized()) {
+            EXPECT_EQ("<no exception>", failureText([] { Library::terminate(); }));
+        }
+        OpenGLInterceptor::destroy();
+        wglInterceptor::destroy();
+    }
 }
 
-TEST_F(LibraryTest, TerminateWithADecoratorStillPushed)
+// A terminate that goes ahead destroys both chains with the rest: what is
+// left is what a start-up without chains leaves.
+TEST_F(LibraryTest, AnAcceptedTerminateDestroysBothChains)
 {
     startLibrary();
-    ZYR::OGL::testing::ForwardingDecorator decorator;
-    OpenGLInterceptor::Instance()->addInterceptor(&decorator);
+    long const withoutChains = ZYR::testing::liveAllocations();
+    OpenGLInterceptor::Instance();
     wglInterceptor::Instance();
-    long const withChains = ZYR::testing::liveAllocations();
-
-    EXPECT_EQ("Enforce dynamic_cast<OpenGLErrorChecker *>(gInterceptor) != NULL",
-              failureText([] { Library::terminate(); }));
-    EXPECT_TRUE(Library::isInitialized());
-    // The WGL chain, destroyed just before, is gone.
-    EXPECT_EQ(withChains - 1, ZYR::testing::liveAllocations());
-
-    EXPECT_EQ(&decorator, OpenGLInterceptor::Instance()->popInterceptor());
+    EXPECT_EQ(withoutChains + 2, ZYR::testing::liveAllocations());
     Library::terminate();
-    EXPECT_FALSE(Library::isInitialized());
+    startLibrary();
+    EXPECT_EQ(withoutChains, ZYR::testing::liveAllocations());
 }
 
 TEST_F(LibraryTest, FailedStartUpUndoesItself)

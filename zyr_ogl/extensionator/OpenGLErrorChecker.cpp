@@ -7,14 +7,91 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 namespace ZYR::OGL {
 
 namespace internal {
 
-ZYR_CHECKER_THREAD_VARIABLE std::uint64_t openBeginOf = 0;
+std::atomic<std::size_t> contextsInsideBegin{0};
+// From 1, so that a thread's first question never matches its empty answer.
+std::atomic<std::uint64_t> beginEndChanges{1};
+ZYR_CHECKER_THREAD_VARIABLE BeginEndAnswer lastBeginEndAnswer = {nullptr, 0, false};
+
+namespace {
+
+// The contexts with a glBegin open, under the lock. Freed when empty, so
+// that nothing stays allocated once every glBegin is closed.
+std::mutex beginEndLock;
+std::vector<HGLRC, ZYRAllocator<HGLRC>> openContexts;
+
+// Call with the lock held.
+void changed(HGLRC context, bool open)
+{
+    std::uint64_t const changes = beginEndChanges.fetch_add(1, std::memory_order_release) + 1;
+    if (context == wglGetCurrentContext())
+        lastBeginEndAnswer = BeginEndAnswer{context, changes, open};
+}
+
+} // namespace
+
+bool lookUpBeginEnd(HGLRC current)
+{
+    std::lock_guard<std::mutex> const lock(beginEndLock);
+    bool const open = std::find(openContexts.begin(), openContexts.end(), current) != openContexts.end();
+    lastBeginEndAnswer = BeginEndAnswer{current, beginEndChanges.load(std::memory_order_relaxed), open};
+    return open;
+}
+
+void noteBegin()
+{
+    HGLRC const current = wglGetCurrentContext();
+    std::lock_guard<std::mutex> const lock(beginEndLock);
+    // Out of memory: nothing noted, and the caller makes no glBegin.
+    openContexts.push_back(current);
+    contextsInsideBegin.fetch_add(1, std::memory_order_relaxed);
+    changed(current, true);
+}
+
+namespace {
+
+// Call with the lock held.
+void close(HGLRC context)
+{
+    auto const at = std::find(openContexts.begin(), openContexts.end(), context);
+    if (at == openContexts.end())
+        return;
+    openContexts.erase(at);
+    if (openContexts.empty())
+        std::vector<HGLRC, ZYRAllocator<HGLRC>>().swap(openContexts);
+    contextsInsideBegin.fetch_sub(1, std::memory_order_relaxed);
+    changed(context, false);
+}
+
+} // namespace
+
+void noteEnd()
+{
+    HGLRC const current = wglGetCurrentContext();
+    std::lock_guard<std::mutex> const lock(beginEndLock);
+    close(current);
+}
+
+void forgetBeginEnd(HGLRC context)
+{
+    // A glBegin of this context was counted before the context could be
+    // deleted or its handle given out again, and the platform orders those
+    // calls after it, so 0 here means none is open.
+    if (contextsInsideBegin.load(std::memory_order_relaxed) == 0)
+        return;
+    std::lock_guard<std::mutex> const lock(beginEndLock);
+    close(context);
+}
 
 void throwGLError(char const* file, unsigned int line, GLenum code)
 {
@@ -39,21 +116,16 @@ void refuseCall(char const* file, unsigned int line, char const* text)
 
 } // namespace internal
 
-namespace {
-// The numbers checkers are made with; 0 stands for none.
-std::atomic<std::uint64_t> checkersMade{0};
-} // namespace
-
-OpenGLErrorChecker::OpenGLErrorChecker() : number_(checkersMade.fetch_add(1) + 1) {}
+OpenGLErrorChecker::OpenGLErrorChecker() {}
 
 OpenGLErrorChecker::~OpenGLErrorChecker() {}
 
 void OpenGLErrorChecker::cgmBegin(char const* file, unsigned int line, unsigned int mode)
 {
-    // The flag is set before glBegin; an unbalanced glBegin leaves it set.
+    // Noted before glBegin; an unbalanced glBegin leaves it noted.
     if (insideBeginEnd())
         throw ExceptionOGL(file, line, "Unbalanced glBegin()!", 0);
-    internal::openBeginOf = number_;
+    internal::noteBegin();
     ::glBegin(mode);
 }
 
@@ -61,7 +133,7 @@ void OpenGLErrorChecker::cgmEnd(char const* file, unsigned int line)
 {
     if (!insideBeginEnd())
         throw ExceptionOGL(file, line, "Unbalanced glEnd()!", 0);
-    internal::openBeginOf = 0;
+    internal::noteEnd();
     ::glEnd();
     // Reports what arose since the glBegin, with the glEnd's file and line.
     GLenum const code = ::glGetError();

@@ -7,6 +7,7 @@
 
 namespace ZYR::OGL {
 
+class Library;
 class OpenGLInterceptorDecorator;
 
 // The GL interceptor chain: client code makes its GL calls as
@@ -46,8 +47,13 @@ protected:
     OpenGLInterceptor(OpenGLInterceptor const&) = default;
 
 private:
+    friend class Library;
+
     // The first use: makes exactly one checker, however many threads ask at once.
     static OpenGLInterceptor* createInstance();
+    // Throws what destroy() would throw, changing nothing: shut-down tests
+    // every refusal before it destroys anything.
+    static void expectDestroyable();
 
     static std::atomic<OpenGLInterceptor*> gInterceptor;
 };

@@ -9,6 +9,7 @@ namespace ZYR::OGL {
 namespace {
 constexpr char const* kUnit = "zyr_ogl/extensionator/OpenGLInterceptor";
 using Chain = internal::InterceptorChain<OpenGLInterceptor, OpenGLInterceptorDecorator, OpenGLErrorChecker>;
+constexpr char const* kDecorated = "Enforce dynamic_cast<OpenGLErrorChecker *>(gInterceptor) != NULL";
 } // namespace
 
 std::atomic<OpenGLInterceptor*> OpenGLInterceptor::gInterceptor{nullptr};
@@ -28,9 +29,14 @@ OpenGLInterceptorDecorator* OpenGLInterceptor::popInterceptor()
     return Chain::pop(gInterceptor);
 }
 
+void OpenGLInterceptor::expectDestroyable()
+{
+    Chain::expectDestroyable(gInterceptor, kUnit, __LINE__, kDecorated);
+}
+
 void OpenGLInterceptor::destroy()
 {
-    Chain::destroy(gInterceptor, kUnit, __LINE__, "Enforce dynamic_cast<OpenGLErrorChecker *>(gInterceptor) != NULL");
+    Chain::destroy(gInterceptor, kUnit, __LINE__, kDecorated);
 }
 
 } // namespace ZYR::OGL

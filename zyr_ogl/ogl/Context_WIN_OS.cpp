@@ -2,6 +2,7 @@
 
 #include "zyr_ogl/InternalWindow.h"
 #include "zyr_ogl/extensionator/ExtensionManager.h"
+#include "zyr_ogl/extensionator/internal/BeginEnd.h"
 #include "zyr_ogl/ogl/ContextWrapped.h"
 #include "zyr_ogl/ogl/internal/CreationLock.h"
 #include "zyr_ogl/ogl/internal/Ownership.h"
@@ -24,6 +25,16 @@ Context::CreateContextAttribsProc Context::wglCreateContextAttribsARB_ = nullptr
 DISPLAY_DEVICEA Context::oPrimaryDisplayDevice_ = {};
 
 namespace {
+
+// Every rendering context the library deletes leaves the error checker's
+// record of open glBegins: the platform gives its handle value out again.
+BOOL deleteRenderingContext(HGLRC rc)
+{
+    BOOL const deleted = wglDeleteContext(rc);
+    if (deleted)
+        internal::forgetBeginEnd(rc);
+    return deleted;
+}
 
 // Texts with numbers are composed from fixed literal pieces and decimal
 // numbers.
@@ -264,7 +275,7 @@ void Context::releaseAndDeleteContext(bool& deleted)
     HGLRC const previousRC = wglGetCurrentContext();
     if (previousRC != nullptr && !wglMakeCurrent(nullptr, nullptr))
         throw InternalException(kUnit, __LINE__, "ContextWindowed::~ContextWindowed failed to release context: fatal exception!");
-    if (!wglDeleteContext(hGLRC_)) {
+    if (!deleteRenderingContext(hGLRC_)) {
         // Refused, as for a context current on another thread: the caller
         // keeps the context it had current.
         if (previousRC != nullptr)
@@ -435,7 +446,7 @@ HGLRC Context::createRenderingContext(HDC dc, Context const* share)
     // the failure is reported: nothing else holds it yet.
     auto joinSibling = [share](HGLRC rc) {
         if (!wglShareLists(share->renderContext(), rc)) {
-            wglDeleteContext(rc);
+            deleteRenderingContext(rc);
             throw InternalException(kUnit, __LINE__, "Context::createRenderingContext cannot share lists.");
         }
     };
@@ -446,6 +457,9 @@ HGLRC Context::createRenderingContext(HDC dc, Context const* share)
         if (rc != nullptr) {
             if (share != nullptr && share->renderContext() != nullptr)
                 joinSibling(rc);
+            // New, so outside glBegin, whatever a context deleted behind the
+            // library's back left under the same handle value.
+            internal::forgetBeginEnd(rc);
             return rc;
         }
     }
@@ -455,6 +469,7 @@ HGLRC Context::createRenderingContext(HDC dc, Context const* share)
         throw InternalException(kUnit, __LINE__, "Context::createRenderingContext Can't create rendering context");
     if (share != nullptr)
         joinSibling(rc);
+    internal::forgetBeginEnd(rc);
     return rc;
 }
 
@@ -490,9 +505,9 @@ Context::CreateContextAttribsProc Context::getWglCreateContextAttribsPtr()
                 answer = procAddress<CreateContextAttribsProc>("wglCreateContextAttribsARB");
         }
         wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(rc);
+        deleteRenderingContext(rc);
     } catch (...) {
-        wglDeleteContext(rc);
+        deleteRenderingContext(rc);
         throw;
     }
     window.reset();
@@ -541,13 +556,13 @@ void Context::initialize(HDC dc, BufferFormat const& format, teBuffering bufferi
                 throw InternalException(kUnit, __LINE__, "ContextWindowed::ContextWindowed failed to release context: fatal exception!");
         }
         if (temporaryRC != nullptr) {
-            if (!wglDeleteContext(std::exchange(temporaryRC, HGLRC(nullptr))))
+            if (!deleteRenderingContext(std::exchange(temporaryRC, HGLRC(nullptr))))
                 throw InternalException(kUnit, __LINE__, "ContextWindowed::ContextWindowed failed to destroy context: fatal exception!");
         }
         internal::deleteTagged(std::exchange(temporaryWindow, nullptr), kUnit, __LINE__);
         // A context that could not be deleted stays named.
         if (hGLRC_ != nullptr) {
-            if (!wglDeleteContext(hGLRC_))
+            if (!deleteRenderingContext(hGLRC_))
                 throw InternalException(kUnit, __LINE__, "ContextWindowed::ContextWindowed failed to destroy context: fatal exception!");
             hGLRC_ = nullptr;
         }
@@ -575,7 +590,7 @@ void Context::initialize(HDC dc, BufferFormat const& format, teBuffering bufferi
             int const index = choosePixelFormat(chooseDC, format, buffering, samples, DRAW_TO_WINDOW);
             if (temporaryRC != nullptr) {
                 wglMakeCurrent(nullptr, nullptr);
-                wglDeleteContext(std::exchange(temporaryRC, HGLRC(nullptr)));
+                deleteRenderingContext(std::exchange(temporaryRC, HGLRC(nullptr)));
                 internal::deleteTagged(std::exchange(temporaryWindow, nullptr), kUnit, __LINE__);
             }
             setPixelFormat(hDC_, index);

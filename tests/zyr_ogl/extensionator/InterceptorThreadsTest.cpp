@@ -1,9 +1,10 @@
 // The interceptor chain serves every thread at once: the error checker's
-// glBegin/glEnd state is each thread's own, and a pushed tracer or recorder
+// glBegin/glEnd state is each context's own, and a pushed tracer or recorder
 // writes every thread's lines whole. These cases also run under
 // ThreadSanitizer.
 
 #include "zyr_ogl/ExceptionOGL.h"
+#include "zyr_ogl/LibraryOGL.h"
 #include "zyr_ogl/extensionator/OpenGLInterceptor.h"
 #include "zyr_ogl/extensionator/OpenGLRekorder.h"
 #include "zyr_ogl/extensionator/OpenGLTracer.h"
@@ -11,6 +12,11 @@
 #include "zyr_ogl/extensionator/windows/wglRekorder.h"
 #include "zyr_ogl/ogl/ContextOffscreen_WIN_OS.h"
 
+#include "zyr_core/Exception.h"
+
+#include "zyr_platform/Testing.h"
+
+#include "../FailureText.h"
 #include "../ThreadsTestSupport.h"
 #include "../ogl/ContextTestSupport.h"
 #include "WglForwardingDecorator.h"
@@ -36,8 +42,21 @@
 namespace {
 
 using namespace ZYR::OGL;
+namespace seams = ZYR::platform::testing;
 
 constexpr int kThreads = 12;
+
+// The GL error code of the ExceptionOGL that call throws; 0 for none.
+template <class Call>
+unsigned glErrorOf(Call&& call)
+{
+    try {
+        call();
+    } catch (ExceptionOGL const& e) {
+        return e.errorNumber();
+    }
+    return 0;
+}
 
 class InterceptorThreadsTest : public zyr_test::LibraryTest {
 protected:
@@ -133,6 +152,222 @@ TEST_F(InterceptorThreadsTest, EachThreadsGlBeginAndErrorsAreItsOwn)
     EXPECT_EQ(0, unbalanced.load());
     EXPECT_EQ(0, unreported.load());
     EXPECT_EQ(0, wrongCode.load());
+}
+
+// A terminate refused while a context is alive leaves the chain as it was:
+// a thread drawing on that context through it meanwhile keeps its checker,
+// its glBegin/glEnd and its errors.
+TEST_F(InterceptorThreadsTest, AThreadDrawsOnThroughARefusedTerminate)
+{
+    startLibrary();
+    ContextOffscreen context;
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::atomic<int> wrong{0};
+    OpenGLInterceptor* const checker = OpenGLInterceptor::Instance();
+    std::thread drawing([&] {
+        context.makeCurrent();
+        while (!stop.load()) {
+            wrong += OpenGLInterceptor::Instance() != checker;
+            // As a client calls: the chain's top read anew for every call.
+            try {
+                OpenGLInterceptor::Instance()->cgmBegin(__FILE__, __LINE__, GL_TRIANGLES);
+                OpenGLInterceptor::Instance()->cgmVertex2f(__FILE__, __LINE__, 0.f, 0.f);
+                OpenGLInterceptor::Instance()->cgmEnd(__FILE__, __LINE__);
+            } catch (...) {
+                ++wrong;
+            }
+            try {
+                OpenGLInterceptor::Instance()->cgmEnable(__FILE__, __LINE__, 0x1234);
+                ++wrong;
+            } catch (ExceptionOGL const& e) {
+                wrong += e.errorNumber() != GL_INVALID_ENUM;
+            }
+            ++rounds;
+        }
+        wglMakeCurrent(nullptr, nullptr);
+    });
+    std::string const refusal = "Every context the library made must be destroyed before terminate; still alive: 1";
+    while (rounds.load() == 0)
+        std::this_thread::yield();
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        try {
+            Library::terminate();
+        } catch (ZYR::InternalException const& e) {
+            refused += e.text() == refusal;
+        }
+    }
+    int const drawnMeanwhile = rounds.load();
+    stop = true;
+    drawing.join();
+    EXPECT_EQ(200, refused);
+    EXPECT_GT(rounds.load(), drawnMeanwhile);
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_TRUE(Library::isInitialized());
+}
+
+// glBegin/glEnd belong to the context, as GL keeps them, whatever happens
+// inside a glBegin: the chain made again (by destroy() or a terminate,
+// refused or not), the context deleted (by the library or the host) and its
+// handle value given to a new one, another context made current. Each case
+// runs on one thread, and on two: the drawing thread and another one that
+// makes, deletes and shuts down. After it, the context the drawing thread then
+// has current reports an invalid call and takes a balanced glBegin/glEnd, and
+// no glBegin is left open anywhere (a checked call asks WGL nothing).
+TEST_F(InterceptorThreadsTest, AGlBeginBelongsToTheContextItWasMadeOn)
+{
+    auto const chain = [] { return OpenGLInterceptor::Instance(); };
+    auto const begin = [&] { chain()->cgmBegin(__FILE__, __LINE__, GL_TRIANGLES); };
+    auto const end = [&] { EXPECT_NO_THROW(chain()->cgmEnd(__FILE__, __LINE__)); };
+    auto const release = [] { wglMakeCurrent(nullptr, nullptr); };
+    std::string const refusal = "Every context the library made must be destroyed before terminate; still alive: 2";
+
+    // What a case works with. Contexts are made and destroyed on `other`
+    // (a hidden window goes on the thread that made it).
+    struct Scene {
+        Scene(bool two, zyr_test::Worker& drawing, zyr_test::Worker& another)
+            : twoThreads(two), drawer(drawing), other(another)
+        {
+        }
+        bool twoThreads;
+        zyr_test::Worker& drawer;
+        zyr_test::Worker& other;
+        std::unique_ptr<ContextOffscreen> a, b;
+        std::unique_ptr<zyr_test::HostContext> host;
+        HGLRC fresh = nullptr;  // a host context made with a reused handle value
+        // Before `other` may delete or take the context current on the drawer.
+        void handOver(std::function<void()> const& release)
+        {
+            if (twoThreads)
+                drawer.run(release);
+        }
+    };
+    struct Case {
+        char const* title;
+        bool library;  // library contexts a and b are made
+        std::function<void(Scene&)> steps;  // leaves the context to check current on the drawer
+    };
+    std::vector<Case> const cases = {
+        {"the chain destroyed", true,
+         [&](Scene& s) {
+             s.drawer.run([&] { s.a->makeCurrent(); begin(); });
+             s.other.run([] { OpenGLInterceptor::destroy(); });
+             s.drawer.run(end);
+         }},
+        {"a refused terminate", true,
+         [&](Scene& s) {
+             s.drawer.run([&] { s.a->makeCurrent(); begin(); });
+             s.other.run([&] { EXPECT_EQ(refusal, zyr_test::failureText([] { Library::terminate(); })); });
+             s.drawer.run(end);
+         }},
+        {"an accepted terminate", false,
+         [&](Scene& s) {
+             s.drawer.run([&] { s.host->makeCurrent(); begin(); });
+             s.other.run([] { EXPECT_EQ("<no exception>", zyr_test::failureText([] { Library::terminate(); })); });
+             s.drawer.run(end);
+         }},
+        {"the library's context destroyed", true,
+         [&](Scene& s) {
+             s.drawer.run([&] { s.a->makeCurrent(); begin(); });
+             s.handOver(release);
+             s.other.run([&] {
+                 HGLRC const gone = s.a->renderContext();
+                 s.a.reset();
+                 s.a = std::make_unique<ContextOffscreen>();
+                 EXPECT_EQ(gone, s.a->renderContext());
+             });
+             s.drawer.run([&] { s.a->makeCurrent(); });
+         }},
+        {"the host's context deleted through the WGL chain", false,
+         [&](Scene& s) {
+             s.drawer.run([&] { s.host->makeCurrent(); begin(); });
+             s.handOver(release);
+             s.other.run([&] {
+                 HGLRC const gone = s.host->rc();
+                 EXPECT_TRUE(wglInterceptor::Instance()->wcgmDeleteContext(__FILE__, __LINE__, gone));
+                 s.host->forgetDeletedContext();
+                 s.fresh = wglCreateContext(s.host->dc());
+                 EXPECT_EQ(gone, s.fresh);
+             });
+             s.drawer.run([&] { wglMakeCurrent(s.host->dc(), s.fresh); });
+         }},
+        {"the host's context deleted behind the library's back, its handle made again through the WGL chain", false,
+         [&](Scene& s) {
+             s.drawer.run([&] { s.host->makeCurrent(); begin(); });
+             s.handOver(release);
+             s.other.run([&] {
+                 HGLRC const gone = s.host->rc();
+                 s.host->deleteContext();
+                 s.fresh = wglInterceptor::Instance()->wcgmCreateContext(__FILE__, __LINE__, s.host->dc());
+                 EXPECT_EQ(gone, s.fresh);
+             });
+             s.drawer.run([&] { wglMakeCurrent(s.host->dc(), s.fresh); });
+         }},
+        {"another context made current", true,
+         [&](Scene& s) {
+             s.drawer.run([&] {
+                 s.a->makeCurrent();
+                 begin();
+                 // As a host switches: the checker is not told.
+                 wglMakeCurrent(s.b->deviceContext(), s.b->renderContext());
+                 EXPECT_THROW(chain()->cgmEnable(__FILE__, __LINE__, 0x1234), ExceptionOGL);
+                 begin();
+                 end();
+             });
+             // a's glBegin follows it to whichever thread makes it current.
+             s.handOver(release);
+             s.other.run([&] {
+                 s.a->makeCurrent();
+                 end();
+                 wglMakeCurrent(nullptr, nullptr);
+             });
+             s.drawer.run([&] { s.a->makeCurrent(); });
+         }},
+    };
+
+    for (bool const twoThreads : {false, true}) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(c.title) + (twoThreads ? ", on two threads" : ", on one thread"));
+            seams::reuseHandles(true);
+            startLibrary();
+            zyr_test::Worker drawer;
+            std::unique_ptr<zyr_test::Worker> second = twoThreads ? std::make_unique<zyr_test::Worker>() : nullptr;
+            Scene scene(twoThreads, drawer, twoThreads ? *second : drawer);
+            scene.other.run([&] {
+                if (c.library) {
+                    scene.a = std::make_unique<ContextOffscreen>();
+                    scene.b = std::make_unique<ContextOffscreen>();
+                } else {
+                    scene.host = std::make_unique<zyr_test::HostContext>(0, 0, false);
+                }
+            });
+            c.steps(scene);
+            drawer.run([&] {
+                EXPECT_EQ(GL_INVALID_ENUM, glErrorOf([&] { chain()->cgmEnable(__FILE__, __LINE__, 0x1234); }));
+                EXPECT_NO_THROW({
+                    begin();
+                    chain()->cgmVertex2f(__FILE__, __LINE__, 0.f, 0.f);
+                    chain()->cgmEnd(__FILE__, __LINE__);
+                });
+                seams::resetCallCounts();
+                EXPECT_EQ(0u, chain()->cgmGetError(__FILE__, __LINE__));
+                EXPECT_EQ(0u, seams::callCount("wglGetCurrentContext"));
+                wglMakeCurrent(nullptr, nullptr);
+            });
+            scene.other.run([&] {
+                scene.a.reset();
+                scene.b.reset();
+                if (scene.fresh != nullptr)
+                    wglDeleteContext(scene.fresh);
+                scene.host.reset();
+            });
+            if (Library::isInitialized())
+                Library::terminate();
+            OpenGLInterceptor::destroy();
+            wglInterceptor::destroy();
+        }
+    }
 }
 
 // Twelve threads, 300 calls each, through one pushed tracer: every line

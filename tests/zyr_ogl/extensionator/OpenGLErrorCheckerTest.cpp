@@ -263,14 +263,17 @@ TEST_F(OpenGLErrorCheckerTest, UnbalancedBeginAndEndAreRefused)
     EXPECT_EQ(1u, seams::callCount("glEnd"));
 }
 
-TEST_F(OpenGLErrorCheckerTest, ACheckerMadeAfterDestroyStartsOutsideBeginEnd)
+// The glBegin is the context's, not the checker's: a checker made after a
+// destroy() knows it is open, and checks again after its glEnd.
+TEST_F(OpenGLErrorCheckerTest, ACheckerMadeAfterDestroyKeepsTheContextsGlBegin)
 {
     startWithContext();
     chain_->cgmBegin(__FILE__, __LINE__, GL_POINTS);
     OpenGLInterceptor::destroy();
     chain_ = OpenGLInterceptor::Instance();
-    EXPECT_EQ("Unbalanced glEnd()!", glFailure([&] { chain_->cgmEnd(__FILE__, __LINE__); }).text);
-    ::glEnd();
+    EXPECT_EQ("Unbalanced glBegin()!", glFailure([&] { chain_->cgmBegin(__FILE__, __LINE__, GL_POINTS); }).text);
+    EXPECT_FALSE(glFailure([&] { chain_->cgmEnd(__FILE__, __LINE__); }).thrown);
+    EXPECT_EQ(kInvalidEnum, glFailure([&] { chain_->cgmEnable(__FILE__, __LINE__, 0x1234); }).code);
 }
 
 // glBegin/glEnd belong to the thread's current context: a glBegin open on

@@ -141,6 +141,8 @@ public:
         wglDeleteContext(rc_);
         rc_ = nullptr;
     }
+    // The host deleted its context some other way (through the WGL chain).
+    void forgetDeletedContext() { rc_ = nullptr; }
 
 private:
     HGLRC rc_ = nullptr;

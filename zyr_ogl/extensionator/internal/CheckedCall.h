@@ -7,26 +7,21 @@
 #include "zyr_ogl/extensionator/ExtensionManager.h"
 #include "zyr_ogl/extensionator/FunctionTable.h"
 #include "zyr_ogl/extensionator/OpenGLErrorChecker.h"
+#include "zyr_ogl/extensionator/internal/BeginEnd.h"
 
 #include <GL/gl.h>
 
 #include <cstdint>
 
+#if defined(__GNUC__)
+#define ZYR_CHECKER_UNLIKELY(condition) __builtin_expect(static_cast<bool>(condition), 0)
+#else
+#define ZYR_CHECKER_UNLIKELY(condition) (condition)
+#endif
+
 namespace ZYR::OGL {
 
 namespace internal {
-
-// The number of the checker whose glBegin the calling thread has open; 0
-// for none (no checker has that number). Asked on every checked call, so
-// where the compiler allows it, it is a plain thread variable of the static
-// model: one load off the thread pointer, with no call to find it and no
-// initialisation test (the library is loaded with the program, or early).
-#if defined(__GNUC__) && !defined(_WIN32)
-#define ZYR_CHECKER_THREAD_VARIABLE __thread __attribute__((tls_model("initial-exec")))
-#else
-#define ZYR_CHECKER_THREAD_VARIABLE thread_local
-#endif
-extern ZYR_CHECKER_THREAD_VARIABLE std::uint64_t openBeginOf;
 
 // Throw the GL error as ExceptionOGL; a code that GLU has no text for gets a
 // text of our own that names it.
@@ -61,7 +56,9 @@ inline To driverPointer(From* pointer)
 
 inline bool OpenGLErrorChecker::insideBeginEnd() const
 {
-    return internal::openBeginOf == number_;
+    // One test while no context anywhere has a glBegin open.
+    return ZYR_CHECKER_UNLIKELY(internal::contextsInsideBegin.load(std::memory_order_relaxed) != 0)
+           && internal::currentContextInsideBegin();
 }
 
 inline void OpenGLErrorChecker::checkError(char const* file, unsigned int line) const

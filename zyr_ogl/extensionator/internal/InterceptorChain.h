@@ -70,6 +70,14 @@ struct InterceptorChain {
         return decorator;
     }
 
+    // What destroy refuses, asked without changing anything: a decorator on top.
+    static void expectDestroyable(Top& top, char const* unit, int line, char const* text)
+    {
+        Interceptor* const current = top.load(std::memory_order_acquire);
+        if (current != nullptr && dynamic_cast<Checker*>(current) == nullptr)
+            throw InternalException(unit, line, text);
+    }
+
     static void destroy(Top& top, char const* unit, int line, char const* text)
     {
         Interceptor* const current = top.load(std::memory_order_acquire);

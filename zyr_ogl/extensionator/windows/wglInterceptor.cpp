@@ -1,4 +1,5 @@
 #include "zyr_ogl/extensionator/windows/wglInterceptor.h"
+#include "zyr_ogl/extensionator/internal/BeginEnd.h"
 #include "zyr_ogl/extensionator/internal/InterceptorChain.h"
 
 namespace ZYR::OGL {
@@ -6,6 +7,7 @@ namespace ZYR::OGL {
 namespace {
 constexpr char const* kUnit = "zyr_ogl/extensionator/windows/wglInterceptor";
 using Chain = internal::InterceptorChain<wglInterceptor, wglInterceptorDecorator, wglErrorChecker>;
+constexpr char const* kDecorated = "Enforce dynamic_cast<wglErrorChecker *>(gInterceptor) != NULL";
 } // namespace
 
 std::atomic<wglInterceptor*> wglInterceptor::gInterceptor{nullptr};
@@ -25,13 +27,28 @@ wglInterceptorDecorator* wglInterceptor::popInterceptor()
     return Chain::pop(gInterceptor);
 }
 
+void wglInterceptor::expectDestroyable()
+{
+    Chain::expectDestroyable(gInterceptor, kUnit, __LINE__, kDecorated);
+}
+
 void wglInterceptor::destroy()
 {
-    Chain::destroy(gInterceptor, kUnit, __LINE__, "Enforce dynamic_cast<wglErrorChecker *>(gInterceptor) != NULL");
+    Chain::destroy(gInterceptor, kUnit, __LINE__, kDecorated);
 }
 
 // The checker's entries: the platform function with the caller's arguments,
-// its result unchanged. File and line are not used.
+// its result unchanged. File and line are not used. A context made or deleted
+// here is outside glBegin for the GL error checker.
+
+namespace {
+HGLRC madeContext(HGLRC context)
+{
+    if (context != nullptr)
+        internal::forgetBeginEnd(context);
+    return context;
+}
+} // namespace
 
 BOOL wglErrorChecker::wcgmCopyContext(char const*, unsigned int, HGLRC source, HGLRC destination, UINT mask)
 {
@@ -40,17 +57,20 @@ BOOL wglErrorChecker::wcgmCopyContext(char const*, unsigned int, HGLRC source, H
 
 HGLRC wglErrorChecker::wcgmCreateContext(char const*, unsigned int, HDC hdc)
 {
-    return wglCreateContext(hdc);
+    return madeContext(wglCreateContext(hdc));
 }
 
 HGLRC wglErrorChecker::wcgmCreateLayerContext(char const*, unsigned int, HDC hdc, int layerPlane)
 {
-    return wglCreateLayerContext(hdc, layerPlane);
+    return madeContext(wglCreateLayerContext(hdc, layerPlane));
 }
 
 BOOL wglErrorChecker::wcgmDeleteContext(char const*, unsigned int, HGLRC hglrc)
 {
-    return wglDeleteContext(hglrc);
+    BOOL const deleted = wglDeleteContext(hglrc);
+    if (deleted)
+        internal::forgetBeginEnd(hglrc);
+    return deleted;
 }
 
 HGLRC wglErrorChecker::wcgmGetCurrentContext(char const*, unsigned int)

@@ -8,6 +8,7 @@
 
 namespace ZYR::OGL {
 
+class Library;
 class wglInterceptorDecorator;
 
 // The WGL interceptor chain: client code makes its WGL calls as
@@ -58,6 +59,12 @@ protected:
     wglInterceptor() = default;
 
 private:
+    friend class Library;
+
+    // Throws what destroy() would throw, changing nothing: shut-down tests
+    // every refusal before it destroys anything.
+    static void expectDestroyable();
+
     static std::atomic<wglInterceptor*> gInterceptor;
 };
 
