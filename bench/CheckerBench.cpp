@@ -7,7 +7,9 @@
 // Every path makes what the checker makes: outside glBegin/glEnd the call and
 // one glGetError, inside only the call.
 // - glColor4f between glBegin and glEnd: the checker asks GL for no error
-//   there, so this is the cost of the chain itself.
+//   there, only WGL which context is current (a glBegin is its context's,
+//   and a host may switch contexts behind the library): the cost of the
+//   chain and that one question.
 // - glGetIntegerv outside glBegin/glEnd, with the checker's one glGetError.
 // - glActiveTexture from the function table: also the lookup of the current
 //   context's extension manager on every call.
@@ -234,8 +236,10 @@ int main(int argc, char** argv)
         }
         // The checked call inside glBegin/glEnd and the cheap table call are
         // held to their bounds; glGetIntegerv's own work varies with the driver.
+        // Inside glBegin/glEnd the question to WGL costs about half of
+        // glColor4f's own call on llvmpipe.
         std::vector<RatioReporter::Ratio> const ratios = {
-            {"glColor4f", 1.5}, {"glGetIntegerv", 0}, {"glActiveTexture", 2.0}};
+            {"glColor4f", 2.0}, {"glGetIntegerv", 0}, {"glActiveTexture", 2.0}};
         using Body = void (*)(benchmark::State&, Path);
         Body const bodies[] = {&color4f, &getIntegerv, &activeTexture};
         for (size_t i = 0; i < ratios.size(); ++i) {
